@@ -1,0 +1,394 @@
+#include "dialogs/frm_tip.h"
+
+#include <QCloseEvent>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+
+#include "platform/ui.h"
+#include "platform/wait.h"
+#include "play/frm_play.h"
+#include "table/busy_guard.h"
+#include "table/game_state.h"
+#include "table/table_geometry.h"
+
+namespace dialogs {
+
+namespace {
+
+constexpr double kStepPause = 0.5;
+constexpr int kTipFontSize = 10;
+constexpr int kRulesFontSize = 10;
+constexpr int kRulesFontSizeLargeFonts = 8;
+constexpr int kHandAboveDealGap = 10;       // pixels between the hand and the Deal button
+constexpr int kReserveHandShift = 40;       // the up hand stands this far into the opponent's Reserve
+constexpr int kStepDeal = 2;
+constexpr int kStepRules = 3;
+constexpr char kIconPicture[] = "Data/pictures/tutorial-icon.png";
+constexpr char kNextPicture[] = "Data/pictures/tutorial-next.png";
+
+// Design places, twips.
+constexpr QRect kPicture1{0, 0, 4080, 3105};
+constexpr QRect kLabel1{660, 150, 3300, 300};
+constexpr QRect kTipText{180, 540, 3360, 2385};
+constexpr QRect kNextTip{2400, 3180, 1470, 660};
+constexpr QRect kOK{105, 3210, 1000, 630};
+// On a narrow screen.
+constexpr int kNarrowPicture1Left = 10, kNarrowPicture1Width = 2990;
+constexpr int kNarrowTipTextLeft = 25, kNarrowTipTextWidth = 2780;
+constexpr int kNarrowNextLeft = 1400;
+
+table::PileControl ControlOf(TipPile pile) {
+  switch (pile) {
+    case TipPile::Player: return table::PileControl::picPlayer;
+    case TipPile::Tableau: return table::PileControl::picTableau;
+    case TipPile::Opponent: return table::PileControl::picOpponent;
+  }
+  return table::PileControl::None;
+}
+
+}  // namespace
+
+QString RulesPanelText() {
+  static const char* const kLines[] = {
+      "Legal Moves:",          "",
+      "  Center Foundation:",  "  Built in SUIT and",        "  ASCENDING (A234..)", "",
+      "  Tableau Piles:",      "  Built in Alternating Colors", "  and DESCENDING",  "",
+      "  To opponent's Reserve", "  and Waste:",             "  Built in SUIT",     "  and ASCENDING",
+      "  or DESCENDING"};
+  QStringList lines;
+  for (const char* l : kLines) lines << QString::fromLatin1(l);
+  return lines.join(QStringLiteral("\r\n"));
+}
+
+FrmTip::FrmTip(const play::TutorialServices& services, play::HandPictures* hands, QWidget* parent)
+    : QWidget(parent, Qt::Tool), s_(services), hands_(hands) {
+  setObjectName("frmTip");
+  setWindowTitle(QString::fromLatin1(kTutorialCaption));
+  // A tool window that follows the table; it never keeps the program alive.
+  setAttribute(Qt::WA_QuitOnClose, false);
+
+  const QImage icon(s_.AppPath + QString::fromLatin1(kIconPicture));
+  if (!icon.isNull()) setWindowIcon(QIcon(QPixmap::fromImage(icon)));
+
+  Picture1 = new QLabel(this);
+  Picture1->setObjectName("Picture1");
+  Picture1->setAutoFillBackground(true);
+  Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Picture1->setMargin(4);
+  QPalette backdrop = Picture1->palette();
+  backdrop.setColor(QPalette::Window, QColor(0, 88, 40));
+  Picture1->setPalette(backdrop);
+  if (!icon.isNull()) Picture1->setPixmap(QPixmap::fromImage(icon));
+
+  Label1 = new QLabel(QString::fromLatin1(kTutorialLabel), this);
+  Label1->setObjectName("Label1");
+  QPalette light = Label1->palette();
+  light.setColor(QPalette::WindowText, QColor(255, 244, 200));
+  Label1->setPalette(light);
+  QFont bold = Label1->font();
+  bold.setBold(true);
+  Label1->setFont(bold);
+
+  lblTipText = new QLabel(this);
+  lblTipText->setObjectName("lblTipText");
+  lblTipText->setWordWrap(true);
+  lblTipText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  lblTipText->setAutoFillBackground(true);
+  lblTipText->setMargin(6);
+  QPalette white = lblTipText->palette();
+  white.setColor(QPalette::Window, Qt::white);
+  white.setColor(QPalette::WindowText, Qt::black);
+  lblTipText->setPalette(white);
+
+  cmdNextTip[0] = new QPushButton(this);
+  cmdNextTip[0]->setObjectName("cmdNextTip");
+  cmdNextTip[0]->setToolTip(QStringLiteral("Next"));
+  const QImage next(s_.AppPath + QString::fromLatin1(kNextPicture));
+  if (next.isNull()) {
+    cmdNextTip[0]->setText(QStringLiteral("Next"));
+  } else {
+    cmdNextTip[0]->setIcon(QIcon(QPixmap::fromImage(next)));
+    cmdNextTip[0]->setIconSize(next.size());
+    cmdNextTip[0]->setFlat(true);
+  }
+  connect(cmdNextTip[0], &QPushButton::clicked, this, [this] { cmdNextTip_Click(0); });
+
+  cmdOK = new QPushButton(QString::fromLatin1(kCloseTutorialCaption), this);
+  cmdOK->setObjectName("cmdOK");
+  QFont small = cmdOK->font();
+  small.setPointSize(7);
+  cmdOK->setFont(small);
+  connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+
+  picture1Twips_ = kPicture1;
+  label1Twips_ = kLabel1;
+  tipTextTwips_ = kTipText;
+  nextTwips_ = kNextTip;
+  okTwips_ = kOK;
+  resize(Px(kTipDesignWidth), Px(kTipDesignHeight));
+  Layout();
+}
+
+FrmTip::~FrmTip() = default;
+
+int FrmTip::Px(int twips) const { return s_.TwipsPerPixel > 0 ? twips / s_.TwipsPerPixel : twips / 15; }
+
+void FrmTip::Layout() {
+  const auto place = [this](QWidget* w, const QRect& t) {
+    w->setGeometry(Px(t.x()), Px(t.y()), Px(t.width()), Px(t.height()));
+  };
+  place(Picture1, picture1Twips_);
+  place(Label1, label1Twips_);
+  place(lblTipText, tipTextTwips_);
+  place(cmdNextTip[0], nextTwips_);
+  place(cmdOK, okTwips_);
+}
+
+void FrmTip::ResizeTwips(int width, int height) {
+  resize(Px(width), Px(height));
+  Form_Resize();
+}
+
+// A closed window lets itself go only once none of its handlers is still
+// running: a pause inside one runs events, and the close may come then.
+class FrmTip::HandlerScope {
+ public:
+  explicit HandlerScope(FrmTip& tip) : tip_(tip) { ++tip_.handlerDepth_; }
+  ~HandlerScope() {
+    if (--tip_.handlerDepth_ == 0 && tip_.closed_) tip_.deleteLater();
+  }
+  HandlerScope(const HandlerScope&) = delete;
+  HandlerScope& operator=(const HandlerScope&) = delete;
+
+ private:
+  FrmTip& tip_;
+};
+
+bool FrmTip::Form_Load() {
+  HandlerScope handler(*this);
+  s_.state.TutorialMode = true;
+  // The tutorial lays out its own game: whatever is on the table goes now,
+  // so that nothing is played on it while the first step shows.
+  if (s_.guard.MayReplaceTable()) s_.frmPlay.ClearTable();
+  s_.frmPlay.SetImageVisible(table::TableImage::cmdDeal, false);
+  rememberedWidth_ = width() * s_.TwipsPerPixel;
+  rememberedHeight_ = height() * s_.TwipsPerPixel;
+  ResizeTwips(rememberedWidth_, kTipLoadHeight);
+
+  if (!LoadTips(s_.AppPath + QStringLiteral("Data/") + QString::fromLatin1(kTutorialFileName))) {
+    s_.ui.MsgBox(QString::fromLatin1(kTutorialMissingText), platform::vbCritical,
+                 QString::fromLatin1(kTutorialMissingTitle));
+    close();
+    return false;
+  }
+  if (closed_) return false;
+
+  if (s_.ScreenWidth < kNarrowScreenTwips) {
+    ResizeTwips(kNarrowTipWidth, kNarrowTipHeight);
+    picture1Twips_.setLeft(kNarrowPicture1Left);
+    picture1Twips_.setWidth(kNarrowPicture1Width);
+    tipTextTwips_.moveLeft(kNarrowTipTextLeft);
+    tipTextTwips_.setWidth(kNarrowTipTextWidth);
+    nextTwips_.moveLeft(kNarrowNextLeft);
+    Layout();
+  }
+  onTop_.SetOnTop(true);
+  onTop_.TopForm(this);
+  QFont f = lblTipText->font();
+  f.setPointSize(kTipFontSize);
+  lblTipText->setFont(f);
+  if (hands_) hands_->ShowHand();
+  return true;
+}
+
+bool FrmTip::LoadTips(const QString& sFile) {
+  const std::optional<QStringList> lines = ReadTutorialFile(sFile);
+  if (!lines) return false;
+  Tips = *lines;
+  ShowTutorialStep(0);
+  return true;
+}
+
+void FrmTip::ShowTutorialStep(int) {
+  if (CurrentTip_ + 1 == kStepDeal && !s_.guard.MayReplaceTable()) {
+    // Something still plays underneath; clearing the table now would pull
+    // it from under that code. Let it go on and stay on this step.
+    s_.state.TutorialContinue = true;
+    s_.wait.Wake();
+    cmdNextTip[0]->setEnabled(true);
+    return;
+  }
+  ++CurrentTip_;
+  if (CurrentTip_ == kStepDeal) {
+    play::FrmPlay& table = s_.frmPlay;
+    table.ClearTable();
+    table.SetImageVisible(table::TableImage::cmdDeal, true);
+    table::PictureBox* hand = table.picHand[0];
+    hand->move(table.cmdDeal->x(), table.cmdDeal->y() - hand->height() - kHandAboveDealGap);
+    hand->show();
+    hand->raise();
+    PlaceBesideTable();
+    cmdNextTip[0]->hide();
+  }
+  if (CurrentTip_ == kStepRules) DisplayRules(true);
+  if (CurrentTip_ > StepCount()) {
+    cmdNextTip[0]->hide();
+    return;
+  }
+  DisplayCurrentTip();
+}
+
+void FrmTip::PlaceBesideTable() {
+  const int tpp = s_.TwipsPerPixel;
+  const QRect main = s_.frmPlay.frameGeometry();
+  const QRect own = frameGeometry();
+  const table::PictureBox* stock = s_.frmPlay.picOpponent[1];
+  const int mainLeft = main.x() * tpp, mainTop = main.y() * tpp, mainWidth = main.width() * tpp;
+  const int width = own.width() * tpp;
+  int left = 0;
+  if (s_.ScreenWidth - width > mainLeft + mainWidth) {
+    left = mainLeft + stock->x() * tpp + table::CardWidthTwips * 3 / 2;
+  } else {
+    left = s_.ScreenWidth - width;
+  }
+  const int top = mainTop + stock->y() * tpp + table::CardHeightTwips;
+  move(Px(left), Px(top));
+}
+
+void FrmTip::DisplayCurrentTip() {
+  if (Tips.isEmpty() || CurrentTip_ < 1 || CurrentTip_ > StepCount()) return;
+  // The text stands before the directive's pause, so that what is added to
+  // it meanwhile (the Deal button's line) stays.
+  const QString line = Tips.at(CurrentTip_ - 1);
+  lblTipText->setText(ReadTutorialStep(line).text);
+  ReadEnableInfo(line);
+}
+
+QString FrmTip::ReadEnableInfo(const QString& sText) {
+  const TutorialStep step = ReadTutorialStep(sText);
+  play::FrmPlay& table = s_.frmPlay;
+  s_.state.TutorialContinue = true;
+  s_.wait.Wake();
+
+  switch (step.kind) {
+    case TipKind::Plain:
+      s_.wait.Pause(kStepPause);
+      return step.text;
+    case TipKind::Malformed:
+      // An unreadable directive changes no pile; Next lets the learner on.
+      s_.wait.Pause(kStepPause);
+      if (!closed_) cmdNextTip[0]->setEnabled(true);
+      return step.text;
+    case TipKind::Rules:
+      table.EnablePiles(false);
+      DisplayRules(true);
+      s_.state.TutorialContinue = false;
+      s_.wait.Pause(kStepPause);
+      if (!closed_) cmdNextTip[0]->setEnabled(true);
+      return step.text;
+    case TipKind::Piles:
+      break;
+  }
+
+  table.EnablePiles(false);
+  if (step.first.pile == TipPile::Player) {
+    if (step.first.number == 1) DisplayRules(false);
+    table::PictureBox* pile = table.picPlayer[step.first.number];
+    table::PictureBox* hand = table.picHand[0];
+    hand->move(pile->x(), pile->y() - hand->height());
+    hand->show();
+    hand->raise();
+  }
+  table.SetEnabled(ControlOf(step.first.pile), step.first.number);
+  if (step.second) {
+    if (step.second->pile == TipPile::Tableau) {
+      table.SetEnabled(table::PileControl::picTableau, step.second->number);
+    } else {
+      DisplayRules(false);
+      const int d2 = step.second->number;
+      table::PictureBox* pile = table.picOpponent[d2];
+      table::PictureBox* hand = table.picHand[1];
+      hand->move(pile->x() + (d2 == 2 ? kReserveHandShift : 0), pile->y() + table::CardHeight);
+      hand->show();
+      hand->raise();
+    }
+  }
+  if (s_.state.CurrentTurn == 1) cmdNextTip[0]->setEnabled(false);
+  return step.text;
+}
+
+void FrmTip::DisplayRules(bool bShow) {
+  play::FrmPlay& table = s_.frmPlay;
+  if (bShow) {
+    s_.state.Message = RulesPanelText();
+    table.SetLabel(table::TableLabel::lblMessage, s_.state.Message);
+    table.SetMessagePanel(true, s_.LargeFonts ? kRulesFontSizeLargeFonts : kRulesFontSize);
+  } else {
+    table.SetMessagePanel(false);
+    table.SetLabel(table::TableLabel::lblMessage, QString());
+  }
+}
+
+void FrmTip::cmdNextTip_Click(int) {
+  HandlerScope handler(*this);
+  cmdNextTip[0]->setEnabled(false);
+  s_.state.TutorialContinue = false;
+  ShowTutorialStep(0);
+}
+
+void FrmTip::cmdOK_Click() {
+  HandlerScope handler(*this);
+  if (CurrentTip_ < StepCount()) {
+    if (s_.ui.MsgBox(QString::fromLatin1(kExitTutorialQuestion), platform::vbYesNo,
+                     QString::fromLatin1(kTutorialTitle)) != platform::vbYes)
+      return;
+    s_.ui.MsgBox(QString::fromLatin1(kTutorialAgainText), platform::vbOKOnly, QString::fromLatin1(kTutorialTitle));
+  }
+  close();
+}
+
+void FrmTip::closeEvent(QCloseEvent* event) {
+  if (!closed_) {
+    closed_ = true;
+    play::FrmPlay& table = s_.frmPlay;
+    table.EnablePiles(true);
+    s_.state.TutorialContinue = true;
+    s_.state.TutorialMode = false;
+    DisplayRules(false);
+    table.picHand[0]->hide();
+    table.picHand[1]->hide();
+    onTop_.SetOnTop(false);
+    s_.wait.Wake();
+    emit closed();
+    if (handlerDepth_ == 0) deleteLater();
+  }
+  event->accept();
+}
+
+void FrmTip::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  Form_Resize();
+}
+
+void FrmTip::Form_Resize() {
+  const int tpp = s_.TwipsPerPixel;
+  const int dh = height() * tpp - rememberedHeight_;
+  if (dh != 0 && tipTextTwips_.height() + dh > 0) {
+    picture1Twips_.setHeight(picture1Twips_.height() + dh);
+    tipTextTwips_.setHeight(tipTextTwips_.height() + dh);
+    nextTwips_.translate(0, dh);
+    okTwips_.translate(0, dh);
+    rememberedHeight_ += dh;
+  }
+  const int dw = width() * tpp - rememberedWidth_;
+  if (dw != 0 && tipTextTwips_.width() + dw > nextTwips_.width() + okTwips_.width()) {
+    picture1Twips_.setWidth(picture1Twips_.width() + dw);
+    tipTextTwips_.setWidth(tipTextTwips_.width() + dw);
+    nextTwips_.translate(dw, 0);
+    rememberedWidth_ += dw;
+  }
+  Layout();
+}
+
+}  // namespace dialogs
