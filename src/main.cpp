@@ -141,6 +141,7 @@ int main(int argc, char** argv) {
 
   play::ProgramParts parts;
   parts.folders = *preflight.folders;
+  parts.chatFiles = preflight.chatFiles;
   parts.commandLine = QCoreApplication::arguments().mid(1).join(' ');
   parts.screen = platform::ReadScreenMetrics();
   // A scripted test run answers its boxes itself.

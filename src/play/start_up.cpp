@@ -158,6 +158,7 @@ Preflight PrepareStart(const QString& programFolder) {
     p.reason = seed.reason;
     return p;
   }
+  if (!seed.chatFailed.isEmpty()) p.chatFiles = media::FileProblem{seed.chatPath, seed.chatReason};
   // A saved-games file made before the tutorial came gets its game.
   EnsureTutorialGame(*p.folders);
   return p;
@@ -292,6 +293,8 @@ bool StartUp::Run() {
   // A picture that could not be written is told of once, here, not again
   // as missing where it is shown.
   for (const QString& file : unwritten) s_.backgrounds.PictureReports().AlreadyTold(file);
+  // The chat goes without what could not be put in place of its files.
+  if (!s_.chatFiles.ok() && !s_.wait.Exiting()) s_.writeFailures.WriteFailed(s_.chatFiles.path, s_.chatFiles.reason);
 
   s_.state.StartingUp = true;
   s_.splash->Show();

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "media/embedded_files.h"
 #include "media/folders.h"
 #include "platform/built_later.h"
 #include "platform/system.h"
@@ -78,6 +79,7 @@ struct Preflight {
   QString reason;                                // the system's reason, when known
   qint64 holderPid = 0;                          // AlreadyRunning: the running copy's process, 0 unknown
   QString holderHost;                            // and its machine, empty unknown
+  media::FileProblem chatFiles;                  // Ok: the first of the chat's files not put in place
 };
 Preflight PrepareStart(const QString& programFolder);
 // The message for a failed preflight, empty for Ok.
@@ -130,6 +132,7 @@ struct StartUpServices {
   platform::BuiltLater<SplashWindow> splash;
   media::Music& music;  // the intro music and the play list
   platform::BuiltLater<FirstStartWindows> firstStart;
+  media::FileProblem chatFiles;  // the first of the chat's files the start could not put in place
 };
 
 class StartUp {
