@@ -6,6 +6,9 @@
 #include <chrono>
 #include <thread>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "media/embedded_files.h"
 #include "media/music.h"
 #include "media/music_list_file.h"
@@ -188,9 +191,21 @@ QString PreflightText(const Preflight& p) {
 }
 
 QString WritableProblem(const QString& path) {
-  QFile f(path);
-  if (f.open(QIODevice::ReadWrite)) return {};
-  return "Cannot open " + path + " for writing: " + f.errorString();
+  // Looked for without creating anything: an open that may create would
+  // make the file that a link left pointing nowhere names.
+  QString reason;
+  const int fd = platform::OpenPlainFile(path, O_RDWR, &reason);
+  if (fd >= 0) {
+    ::close(fd);
+    return {};
+  }
+  return OpenProblem(path, reason);
+}
+
+QString OpenProblem(const QString& path, const QString& reason) {
+  if (const QFileInfo info(path); info.isSymLink() && !info.exists())
+    return "Cannot open " + path + " for writing: it is a link to " + info.symLinkTarget() + ", which does not exist.";
+  return "Cannot open " + path + " for writing: " + platform::SystemReason(reason);
 }
 
 PlayersFileCheck CheckPlayersFile(const media::Folders& folders) {
@@ -254,7 +269,7 @@ bool StartUp::OpenPlayersFile() {
     return false;
   }
   if (!s_.playersFile.Open(path, kPlayerRecordLength)) {
-    TellFailure(QString(kUnableToStartText) + "\r\n\r\n" + WritableProblem(path));
+    TellFailure(QString(kUnableToStartText) + "\r\n\r\n" + OpenProblem(path, s_.playersFile.LastError()));
     return false;
   }
   return true;
@@ -414,7 +429,8 @@ bool StartUp::OpenDoor() {
       kLastSampleGame));
   if (!OpenSavedGamesFile(s_.saved, s_.folders.DataPath)) {
     TellFailure(QString(kUnableToStartText) + "\r\n\r\n" +
-                WritableProblem(s_.folders.DataPath + QString::fromLatin1(kSavedGamesFileName)));
+                OpenProblem(s_.folders.DataPath + QString::fromLatin1(kSavedGamesFileName),
+                            s_.saved.SavedGamesFile.LastError()));
     return false;
   }
   s_.state.GameEnded = true;

@@ -102,6 +102,9 @@ PlayersFileCheck CheckPlayersFile(const media::Folders& folders);
 // "Cannot open <file> for writing: <reason>" when the file exists but can
 // not be opened for reading and writing; empty when it can.
 QString WritableProblem(const QString& path);
+// "Cannot open <file> for writing: <reason>", a link left pointing nowhere
+// named with what it points to.
+QString OpenProblem(const QString& path, const QString& reason);
 
 // What start-up found out.
 struct StartUpState {

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <set>
 #include <sys/stat.h>
@@ -218,6 +219,33 @@ TEST_F(StartUpTest, PlantedLinksNeverRedirectAWrite) {
   program->frmPlay().close();
   for (const QString& name : {QString("one"), QString("two"), QString("three")})
     EXPECT_EQ(FileBytes(outside + "-" + name), precious) << name.toStdString();
+}
+
+// The saved games as a link to nothing, a FIFO or a folder: the start ends
+// naming the file and the reason, and creates nothing where the link points.
+TEST_F(StartUpTest, SavedGamesThatCannotBeOpenedAreNamedAndNothingIsCreated) {
+  const QString saved = preflight.folders->DataPath + kSavedGamesFileName;
+  const QString nowhere = home.Path() + "/nowhere.sav";
+  const struct {
+    std::function<bool()> plant;
+    QString reason;
+  } cases[] = {
+      {[&] { return QFile::link(nowhere, saved); }, "it is a link to " + nowhere + ", which does not exist"},
+      {[&] { return mkfifo(QFile::encodeName(saved).constData(), 0600) == 0; }, platform::kNotAPlainFile},
+      {[&] { return QDir().mkdir(saved); }, std::strerror(EISDIR)},
+  };
+  for (const auto& planted : cases) {
+    SCOPED_TRACE(planted.reason.toStdString());
+    ASSERT_TRUE(QFile::remove(saved) || QDir().rmdir(saved));
+    ASSERT_TRUE(planted.plant());
+    Make();
+    EXPECT_FALSE(program->Start());
+    ASSERT_EQ(fakeUi->boxes.size(), 1u);
+    const QString text = fakeUi->boxes[0].text;
+    EXPECT_TRUE(text.contains("Cannot open " + saved + " for writing: " + planted.reason)) << text.toStdString();
+    program.reset();
+    EXPECT_FALSE(QFileInfo::exists(nowhere));
+  }
 }
 
 // A kill between a whole file's write and its rename leaves its temporary;
