@@ -85,13 +85,14 @@ Preflight PrepareStart(const QString& programFolder);
 // The message for a failed preflight, empty for Ok.
 QString PreflightText(const Preflight& p);
 
-// The players file checked before it is played on: a file that is empty,
-// shorter than its records or holds noise is put aside under a new name and
-// a fresh one made from the seed. A file whose records are all whole and
-// sound but followed by bytes that make no record keeps its players: a
-// copy of it goes aside and the extra bytes are taken off. The text tells
-// the user what happened (empty when nothing did); false when no usable
-// file could be had.
+// The players file checked before it is played on. A file in which a
+// player is sound keeps its sound players: a copy of it as it was goes
+// aside, damaged or missing records give way to the seed's, bytes after
+// the last record are taken off, and the user is told which players were
+// lost. A file with no sound player (empty, noise, no plain file) is put
+// aside under a new name and a fresh one made from the seed. The text
+// tells the user what happened (empty when nothing did); false when no
+// usable file could be had.
 struct PlayersFileCheck {
   bool ok = true;
   QString message;    // what the user is told
