@@ -133,8 +133,9 @@ PlayersFileCheck MendPlayersFile(const media::Folders& folders, const QString& p
     check.message = "The players file " + path + " was damaged (" + QString::number(extra) +
                     (extra == 1 ? " byte" : " bytes") + " after its last record).\r\n\r\nThe players in it are kept.";
   }
-  const QString aside = platform::AsideName(path);
-  if (const QString copyProblem = platform::CopyWholeFile(path, aside); !copyProblem.isEmpty()) {
+  QString copyProblem;
+  const QString aside = platform::KeepCopyAside(path, &copyProblem);
+  if (aside.isEmpty()) {
     // Without the copy nothing is changed: a damaged player would be lost.
     check.ok = judged.damaged.isEmpty();
     check.message = check.ok ? check.message + " It could not be copied aside, so it stays as it is: " + copyProblem
@@ -266,19 +267,29 @@ PlayersFileCheck CheckPlayersFile(const media::Folders& folders) {
   PlayersFileCheck check;
   const QString path = PlayersPath(folders);
   const qint64 whole = qint64(kPlayerRecordLength) * kPlayersFileRecords;
-  const qint64 size = QFileInfo(path).size();
-  QByteArray bytes;
-  if (size > 0) {
-    QFile file(path);
+  const QFileInfo info(path);
+  QString found;  // what is wrong with it
+  if (info.exists() && !info.isFile()) {
+    found = info.isDir() ? "is a folder" : "is not a plain file";
+  } else {
+    QString problem;
+    const int fd = platform::OpenPlainFile(path, O_RDONLY, &problem);
     // A file that cannot be read is reported when it is opened.
-    if (!file.open(QIODevice::ReadOnly)) return check;
-    bytes = file.read(whole);
+    if (fd < 0) return check;
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+      ::close(fd);
+      return check;
+    }
+    const qint64 size = file.size();
+    const QByteArray bytes = file.read(whole);
+    file.close();
+    const RecordsJudged judged = JudgeRecords(bytes);
+    if (judged.reason.isEmpty() && size == whole) return check;
+    if (judged.soundPlayer || (judged.reason.isEmpty() && size > whole))
+      return MendPlayersFile(folders, path, bytes, judged, size);
+    found = "was damaged (" + (size == 0 ? QString("it is empty") : judged.reason) + ")";
   }
-  const RecordsJudged judged = JudgeRecords(bytes);
-  if (judged.reason.isEmpty() && size == whole) return check;
-  if (judged.soundPlayer || (judged.reason.isEmpty() && size > whole))
-    return MendPlayersFile(folders, path, bytes, judged, size);
-  const QString found = "was damaged (" + (size == 0 ? QString("it is empty") : judged.reason) + ")";
 
   // A file that cannot hold its records, or holds noise, is never played
   // on: it is kept aside for the user and a fresh one is made from the seed.
