@@ -124,34 +124,35 @@ PlayersFileCheck MendPlayersFile(const media::Folders& folders, const QString& p
       mended.replace(start, kPlayerRecordLength,
                      seed ? seed->mid(start, kPlayerRecordLength) : QByteArray(kPlayerRecordLength, '\0'));
     }
-    check.message = "The players file " + path + " was damaged (" + judged.reason + ").\r\n\r\n" +
-                    (judged.lost.isEmpty() ? QString("The players in it are kept.")
-                                           : (judged.lost.size() == 1 ? "The player " : "The players ") +
-                                                 judged.lost.join(", ") + " could not be kept; the others are kept.");
-  } else {
-    const qint64 extra = size - whole;
-    check.message = "The players file " + path + " was damaged (" + QString::number(extra) +
-                    (extra == 1 ? " byte" : " bytes") + " after its last record).\r\n\r\nThe players in it are kept.";
   }
-  QString copyProblem;
-  const QString aside = platform::KeepCopyAside(path, &copyProblem);
-  if (aside.isEmpty()) {
-    // Without the copy nothing is changed: a damaged player would be lost.
-    check.ok = judged.damaged.isEmpty();
-    check.message = check.ok ? check.message + " It could not be copied aside, so it stays as it is: " + copyProblem
-                             : QString(kUnableToStartText) + "\r\n\r\n" + check.message +
-                                   " But it could not be copied aside, so it was not mended: " + copyProblem;
-    return check;
+  const qint64 extra = size - whole;
+  const QString damaged =
+      "The players file " + path + " was damaged (" +
+      (judged.damaged.isEmpty() ? QString::number(extra) + (extra == 1 ? " byte" : " bytes") + " after its last record"
+                                : judged.reason) +
+      ").";
+  QString problem;
+  if (const QString aside = platform::KeepCopyAside(path, &problem); !aside.isEmpty()) {
+    problem = platform::ReplaceWholeFile(path, mended);
+    if (problem.isEmpty()) {
+      check.keptAside = aside;
+      check.message =
+          damaged + "\r\n\r\n" +
+          (judged.lost.isEmpty() ? QString("The players in it are kept.")
+                                 : (judged.lost.size() == 1 ? "The player " : "The players ") + judged.lost.join(", ") +
+                                       " could not be kept; the others are kept.") +
+          " A copy of it as it was is kept as " + aside +
+          (judged.damaged.isEmpty() ? ", and the extra bytes were taken off." : ".");
+      return check;
+    }
+    // The file stays as it was: no copy of it is needed.
+    QFile::remove(aside);
   }
-  check.keptAside = aside;
-  check.message += " A copy of it as it was is kept as " + aside;
-  if (const QString problem = platform::ReplaceWholeFile(path, mended); problem.isEmpty()) {
-    check.message += judged.damaged.isEmpty() ? ", and the extra bytes were taken off." : ".";
-  } else {
-    check.ok = judged.damaged.isEmpty();
-    check.message = (check.ok ? QString() : QString(kUnableToStartText) + "\r\n\r\n") + check.message +
-                    "; the file could not be mended: " + problem;
-  }
+  // Extra bytes may stay; a damaged player record is never played on.
+  check.ok = judged.damaged.isEmpty();
+  check.message = (check.ok ? QString() : QString(kUnableToStartText) + "\r\n\r\n") + damaged +
+                  (check.ok ? QString("\r\n\r\nThe players in it are kept.") : QString()) +
+                  " It could not be mended, so it stays as it is: " + problem;
   return check;
 }
 
