@@ -92,7 +92,7 @@ struct Marrowdale {
 
 int main(int argc, char** argv) {
   // A kill, Ctrl+C or the session's end is caught from the first instant;
-  // the program hears of it once it runs events, in start-up at the
+  // the program hears of it once it runs events, in the first box at the
   // earliest.
   platform::ExitSignals exitSignals;
   // A write past a file-size limit fails and is reported, rather than
@@ -107,17 +107,41 @@ int main(int argc, char** argv) {
 
   const QString appPath = QCoreApplication::applicationDirPath() + "/";
 
+  // A termination signal leaves the table through its close. Before the
+  // table is shown it asks start-up to end instead, storing nothing and
+  // showing no table: a window shown meanwhile (the splash) may run events
+  // outside any wait, where a close would leave at once. Before the program
+  // is built it closes the box shown, and the start ends there.
+  play::Program* built = nullptr;
+  bool leaveBeforeBuilt = false;
+  const auto leave = [](play::Program& program) {
+    program.wait().SetExiting(true);
+    if (program.frmPlay().isVisible())
+      program.frmPlay().close();
+    else
+      program.wait().RequestClose();
+    platform::DismissModalDialogs();
+  };
+  QObject::connect(&exitSignals, &platform::ExitSignals::exitRequested, &exitSignals, [&] {
+    if (built) return leave(*built);
+    leaveBeforeBuilt = true;
+    platform::DismissModalDialogs();
+  });
+  exitSignals.Listen();
+
   // A second copy is refused before anything is written; then the files an
   // installer would have put in the per-user folders are copied from the
   // shipped seed where they are missing.
   play::Preflight preflight = play::PrepareStart(appPath);
   if (preflight.result != play::Preflight::Result::Ok) {
     platform::QtUi().MsgBox(play::PreflightText(preflight), platform::vbCritical, platform::kProgramTitle);
-    return preflight.result == play::Preflight::Result::AlreadyRunning ? 0 : 1;
+    return preflight.result == play::Preflight::Result::AlreadyRunning || leaveBeforeBuilt ? 0 : 1;
   }
+  if (leaveBeforeBuilt) return 0;
 
   play::ProgramParts parts;
   parts.folders = *preflight.folders;
+  parts.chatFiles = preflight.chatFiles;
   parts.commandLine = QCoreApplication::arguments().mid(1).join(' ');
   parts.screen = platform::ReadScreenMetrics();
   // A scripted test run answers its boxes itself.
@@ -140,19 +164,8 @@ int main(int argc, char** argv) {
 
   Marrowdale whole(std::move(parts));
   play::Program& program = whole.program;
-  // A termination signal leaves the table through its close. Before the
-  // table is shown it asks start-up to end instead, storing nothing and
-  // showing no table: a window shown meanwhile (the splash) may run events
-  // outside any wait, where a close would leave at once.
-  QObject::connect(&exitSignals, &platform::ExitSignals::exitRequested, &program, [&program] {
-    program.wait().SetExiting(true);
-    if (program.frmPlay().isVisible())
-      program.frmPlay().close();
-    else
-      program.wait().RequestClose();
-    platform::DismissModalDialogs();
-  });
-  exitSignals.Listen();
+  built = &program;
+  if (leaveBeforeBuilt) leave(program);
   std::unique_ptr<net::ScriptDriver> scriptDriver;
   if (scriptedUi)
     scriptDriver = std::make_unique<net::ScriptDriver>(testScript,

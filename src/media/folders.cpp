@@ -149,6 +149,16 @@ SeedCopy CopySeedFiles(const Folders& folders) {
     }
     result.failed << what;
   };
+  // The chat's files are not needed to play: the first failure is kept to
+  // be told once, and the start goes on.
+  const auto chatFailedIn = [&result](const QString& folder, const QString& path, const QString& what,
+                                      const QString& error) {
+    if (result.chatFailed.isEmpty()) {
+      result.chatPath = QDir::cleanPath(path);
+      result.chatReason = error.isEmpty() ? platform::FolderWriteProblem(folder) : error;
+    }
+    result.chatFailed << what;
+  };
   for (const QString& folder : {folders.DataPath, folders.UserPath}) {
     if (!QDir().mkpath(folder)) failedIn(folder, folder, QString());
   }
@@ -157,7 +167,8 @@ SeedCopy CopySeedFiles(const Folders& folders) {
   // Each copy's bytes reach the disk before its name; the names of a
   // folder are forced to the disk once, after all its copies.
   QSet<QString> madeIn;
-  const auto copyInto = [&result, &failedIn, &madeIn](const QString& seed, const QString& into, const QString& prefix) {
+  const auto copyInto = [&result, &madeIn](const QString& seed, const QString& into, const QString& prefix,
+                                           const auto& failed) {
     const QDir seedDir(seed);
     QDirIterator it(seed, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -176,12 +187,15 @@ SeedCopy CopySeedFiles(const Folders& folders) {
         QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         result.copied << prefix + relative;
       } else {
-        failedIn(info.absolutePath(), prefix + relative, problem);
+        failed(info.absolutePath(), folderMade ? target : info.absolutePath(), prefix + relative, problem);
       }
     }
   };
-  copyInto(folders.AppPath + kSeedFolder, folders.DataPath, QString());
-  copyInto(folders.AppPath + kUserSeedFolder, folders.UserPath, QStringLiteral("User/"));
+  copyInto(folders.AppPath + kSeedFolder, folders.DataPath, QString(),
+           [&failedIn](const QString& folder, const QString&, const QString& what, const QString& error) {
+             failedIn(folder, what, error);
+           });
+  copyInto(folders.AppPath + kUserSeedFolder, folders.UserPath, QStringLiteral("User/"), chatFailedIn);
   for (const QString& folder : madeIn) platform::SyncFolder(folder);
   return result;
 }

@@ -55,10 +55,13 @@ QString GetPictureFolder(const Folders& folders);
 std::optional<Folders> SetUpFolders(const QString& programFolder);
 
 struct SeedCopy {
-  QStringList copied;  // files put in place, relative to their seed folder ("User/" before the user's)
-  QStringList failed;  // files that were missing and could not be copied
-  QString folder;      // where the first failure was
-  QString reason;      // the system's reason for it, when known
+  QStringList copied;      // files put in place, relative to their seed folder ("User/" before the user's)
+  QStringList failed;      // files the game needs that were missing and could not be copied
+  QString folder;          // where the first failure was
+  QString reason;          // the system's reason for it, when known
+  QStringList chatFailed;  // the chat's files ("User/...") that were missing and could not be copied
+  QString chatPath;        // the first of them, or the folder that could not be made for it
+  QString chatReason;      // the system's reason for it, when known
   bool ok() const { return failed.isEmpty(); }
 };
 
@@ -66,7 +69,8 @@ struct SeedCopy {
 // sub-folders) into DataPath, and those of AppPath + "Data/user-seed/" (the
 // chat's sounds, icons, default avatar and quick-chat texts) into UserPath,
 // where they are missing, never over an existing file, creating DataPath and
-// UserPath when they are missing.
+// UserPath when they are missing. The game runs without the chat's files:
+// those that cannot be copied are listed apart and make no failure.
 SeedCopy CopySeedFiles(const Folders& folders);
 
 // Removes the temporaries a kill left while one of the program's files was

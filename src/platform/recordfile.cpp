@@ -342,6 +342,18 @@ QString KeepAside(const QString& path, QString* reason) {
   return {};
 }
 
+QString KeepCopyAside(const QString& path, QString* reason) {
+  const QString aside = AsideName(path);
+  // A link the user made there is followed: the bytes are kept, not the link.
+  if (::linkat(AT_FDCWD, QFile::encodeName(path).constData(), AT_FDCWD, QFile::encodeName(aside).constData(),
+               AT_SYMLINK_FOLLOW) == 0)
+    return aside;
+  const QString problem = CopyWholeFile(path, aside);
+  if (problem.isEmpty()) return aside;
+  if (reason) *reason = problem;
+  return {};
+}
+
 namespace {
 
 QString CopyFile(const QString& source, const QString& target, PutMode mode, bool syncFolder) {

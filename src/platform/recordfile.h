@@ -127,6 +127,12 @@ QString AsideName(const QString& path);
 // *reason set (the system's words) when it could not be moved.
 QString KeepAside(const QString& path, QString* reason);
 
+// Keeps the file as it is under AsideName, for a file about to be replaced
+// whole (ReplaceWholeFile), never written in place: the copy is a second
+// name for the same bytes where the folder allows, which costs neither
+// space nor time, else a copy. The copy's name, or empty with *reason set.
+QString KeepCopyAside(const QString& path, QString* reason);
+
 // Copies the file whole to target, which must not exist yet unless
 // `replace` is given; a copy that fails leaves the target as it was (none
 // stays none). Empty on success, else the system's reason ("No space left

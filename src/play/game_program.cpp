@@ -150,7 +150,8 @@ Program::Program(ProgramParts parts, const JoinedParts& joined)
                                                        .commandLine = parts.commandLine,
                                                        .splash = joined_.splash,
                                                        .music = windows_->music(),
-                                                       .firstStart = joined_.firstStart});
+                                                       .firstStart = joined_.firstStart,
+                                                       .chatFiles = parts.chatFiles});
   leaving_ = std::make_unique<Leaving>(LeavingServices{.folders = folders_,
                                                        .wait = wait_,
                                                        .ui = *ui_,

@@ -67,6 +67,7 @@ struct ProgramParts {
   QString commandLine;                              // the arguments after the program's name, joined by blanks
   std::unique_ptr<media::MusicPlayer> musicPlayer;  // null: no music
   std::unique_ptr<media::HelpBackend> helpBackend;  // null: no help window
+  media::FileProblem chatFiles;                     // the first of the chat's files the start could not put in place
 };
 
 class Program : public QObject {

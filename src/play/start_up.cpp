@@ -6,6 +6,9 @@
 #include <chrono>
 #include <thread>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "media/embedded_files.h"
 #include "media/music.h"
 #include "media/music_list_file.h"
@@ -63,37 +66,93 @@ QString GarbledRecord(const PlayerRecord& r, int n) {
   return anyInRange ? QString() : "record " + QString::number(n) + " holds no setting in its range";
 }
 
-// The first garbled record of the file's bytes, as GarbledRecord says it.
-QString GarbledRecords(const QByteArray& bytes) {
+// What the records of the players file's first bytes are worth: the first
+// damaged record's reason (a record cut short or missing is damaged too),
+// and which players are sound and which lost.
+struct RecordsJudged {
+  QString reason;            // of the first damaged record; empty when all are sound
+  QList<int> damaged;        // the damaged records' numbers
+  QStringList lost;          // the damaged player records' names, as far as they can be shown
+  bool soundPlayer = false;  // a player record holding a player is sound
+};
+
+RecordsJudged JudgeRecords(const QByteArray& bytes) {
+  RecordsJudged judged;
   for (int n = 1; n <= kPlayersFileRecords; ++n) {
-    const QString why = GarbledRecord(PlayerRecord::Decode(bytes.mid((n - 1) * kPlayerRecordLength)), n);
-    if (!why.isEmpty()) return why;
+    const qint64 start = qint64(n - 1) * kPlayerRecordLength;
+    const PlayerRecord r = PlayerRecord::Decode(bytes.mid(start, kPlayerRecordLength));
+    QString why;
+    if (bytes.size() <= start)
+      why = "the file ends before record " + QString::number(n);
+    else if (bytes.size() < start + kPlayerRecordLength)
+      why = "record " + QString::number(n) + " is cut short";
+    else
+      why = GarbledRecord(r, n);
+    const bool player = n >= kFirstPlayerRecord && n <= kLastPlayerRecord;
+    QString name;
+    for (const QChar ch : vb::TrimRecord(r.Name))
+      if (ch.isPrint()) name += ch;
+    if (why.isEmpty()) {
+      judged.soundPlayer = judged.soundPlayer || (player && !name.isEmpty());
+      continue;
+    }
+    if (judged.reason.isEmpty()) judged.reason = why;
+    judged.damaged << n;
+    if (player && !name.trimmed().isEmpty()) judged.lost << "\"" + name.trimmed() + "\"";
   }
-  return {};
+  return judged;
 }
 
-// Every record of the players file reads whole and sound, but bytes that
-// make no record follow the last one (a copy or a write cut short): the
-// players are kept, the file as it was is copied aside for the user, and
-// once the copy is safe the extra bytes are taken off, so that the next
-// start finds a whole file.
-PlayersFileCheck CutExtraBytes(const QString& path, qint64 size) {
+// Some records are damaged, or bytes that make no record follow the last
+// one (a copy or a write cut short), but players are sound: they are kept,
+// with their settings and scores; a damaged record gives way to the
+// seed's (no player, the shipped settings or template). The file as it was
+// is kept aside for the user first, and the file then holds its records
+// only, so that the next start finds a whole file.
+PlayersFileCheck MendPlayersFile(const media::Folders& folders, const QString& path, const QByteArray& bytes,
+                                 const RecordsJudged& judged, qint64 size) {
   PlayersFileCheck check;
-  const qint64 extra = size % kPlayerRecordLength;
-  check.message = "The players file " + path + " was damaged (" + QString::number(extra) +
-                  (extra == 1 ? " byte" : " bytes") + " after its last record).\r\n\r\nThe players in it are kept.";
-  const QString aside = platform::AsideName(path);
-  if (const QString copyProblem = platform::CopyWholeFile(path, aside); !copyProblem.isEmpty()) {
-    check.message += " It could not be copied aside, so it stays as it is: " + copyProblem;
-    return check;
+  const qint64 whole = qint64(kPlayerRecordLength) * kPlayersFileRecords;
+  QByteArray mended = bytes.left(whole);
+  if (!judged.damaged.isEmpty()) {
+    QString seedProblem;
+    std::optional<QByteArray> seed = platform::ReadPlainFile(folders.AppPath + kSeedPlayersFile, &seedProblem);
+    if (seed) seed->resize(whole, '\0');
+    mended.resize(whole, '\0');
+    for (const int n : judged.damaged) {
+      const qint64 start = qint64(n - 1) * kPlayerRecordLength;
+      mended.replace(start, kPlayerRecordLength,
+                     seed ? seed->mid(start, kPlayerRecordLength) : QByteArray(kPlayerRecordLength, '\0'));
+    }
   }
-  check.keptAside = aside;
-  check.message += " A copy of it as it was is kept as " + aside;
-  QFile file(path);
-  if (file.resize(size - extra))
-    check.message += ", and the extra bytes were taken off.";
-  else
-    check.message += "; the extra bytes could not be taken off: " + file.errorString();
+  const qint64 extra = size - whole;
+  const QString damaged =
+      "The players file " + path + " was damaged (" +
+      (judged.damaged.isEmpty() ? QString::number(extra) + (extra == 1 ? " byte" : " bytes") + " after its last record"
+                                : judged.reason) +
+      ").";
+  QString problem;
+  if (const QString aside = platform::KeepCopyAside(path, &problem); !aside.isEmpty()) {
+    problem = platform::ReplaceWholeFile(path, mended);
+    if (problem.isEmpty()) {
+      check.keptAside = aside;
+      check.message =
+          damaged + "\r\n\r\n" +
+          (judged.lost.isEmpty() ? QString("The players in it are kept.")
+                                 : (judged.lost.size() == 1 ? "The player " : "The players ") + judged.lost.join(", ") +
+                                       " could not be kept; the others are kept.") +
+          " A copy of it as it was is kept as " + aside +
+          (judged.damaged.isEmpty() ? ", and the extra bytes were taken off." : ".");
+      return check;
+    }
+    // The file stays as it was: no copy of it is needed.
+    QFile::remove(aside);
+  }
+  // Extra bytes may stay; a damaged player record is never played on.
+  check.ok = judged.damaged.isEmpty();
+  check.message = (check.ok ? QString() : QString(kUnableToStartText) + "\r\n\r\n") + damaged +
+                  (check.ok ? QString("\r\n\r\nThe players in it are kept.") : QString()) +
+                  " It could not be mended, so it stays as it is: " + problem;
   return check;
 }
 
@@ -158,6 +217,7 @@ Preflight PrepareStart(const QString& programFolder) {
     p.reason = seed.reason;
     return p;
   }
+  if (!seed.chatFailed.isEmpty()) p.chatFiles = media::FileProblem{seed.chatPath, seed.chatReason};
   // A saved-games file made before the tutorial came gets its game.
   EnsureTutorialGame(*p.folders);
   return p;
@@ -187,28 +247,49 @@ QString PreflightText(const Preflight& p) {
 }
 
 QString WritableProblem(const QString& path) {
-  QFile f(path);
-  if (f.open(QIODevice::ReadWrite)) return {};
-  return "Cannot open " + path + " for writing: " + f.errorString();
+  // Looked for without creating anything: an open that may create would
+  // make the file that a link left pointing nowhere names.
+  QString reason;
+  const int fd = platform::OpenPlainFile(path, O_RDWR, &reason);
+  if (fd >= 0) {
+    ::close(fd);
+    return {};
+  }
+  return OpenProblem(path, reason);
+}
+
+QString OpenProblem(const QString& path, const QString& reason) {
+  if (const QFileInfo info(path); info.isSymLink() && !info.exists())
+    return "Cannot open " + path + " for writing: it is a link to " + info.symLinkTarget() + ", which does not exist.";
+  return "Cannot open " + path + " for writing: " + platform::SystemReason(reason);
 }
 
 PlayersFileCheck CheckPlayersFile(const media::Folders& folders) {
   PlayersFileCheck check;
   const QString path = PlayersPath(folders);
-  const qint64 size = QFileInfo(path).size();
   const qint64 whole = qint64(kPlayerRecordLength) * kPlayersFileRecords;
-  QString reason;
-  if (size >= whole) {
-    QFile file(path);
-    // A file that cannot be read is reported when it is opened.
-    if (!file.open(QIODevice::ReadOnly)) return check;
-    reason = GarbledRecords(file.read(whole));
-    if (reason.isEmpty()) {
-      file.close();
-      return size % kPlayerRecordLength == 0 ? check : CutExtraBytes(path, size);
-    }
+  const QFileInfo info(path);
+  QString found;  // what is wrong with it
+  if (info.exists() && !info.isFile()) {
+    found = info.isDir() ? "is a folder" : "is not a plain file";
   } else {
-    reason = size == 0 ? "it is empty" : "it does not hold its " + QString::number(kPlayersFileRecords) + " records";
+    QString problem;
+    const int fd = platform::OpenPlainFile(path, O_RDONLY, &problem);
+    // A file that cannot be read is reported when it is opened.
+    if (fd < 0) return check;
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+      ::close(fd);
+      return check;
+    }
+    const qint64 size = file.size();
+    const QByteArray bytes = file.read(whole);
+    file.close();
+    const RecordsJudged judged = JudgeRecords(bytes);
+    if (judged.reason.isEmpty() && size == whole) return check;
+    if (judged.soundPlayer || (judged.reason.isEmpty() && size > whole))
+      return MendPlayersFile(folders, path, bytes, judged, size);
+    found = "was damaged (" + (size == 0 ? QString("it is empty") : judged.reason) + ")";
   }
 
   // A file that cannot hold its records, or holds noise, is never played
@@ -217,16 +298,15 @@ PlayersFileCheck CheckPlayersFile(const media::Folders& folders) {
   check.keptAside = platform::KeepAside(path, &moveProblem);
   if (check.keptAside.isEmpty()) {
     check.ok = false;
-    check.message = QString(kUnableToStartText) + "\r\n\r\nThe players file " + path + " is damaged (" + reason +
-                    ") and could not be moved aside: " + moveProblem;
+    check.message = QString(kUnableToStartText) + "\r\n\r\nThe players file " + path + " " + found +
+                    " and could not be moved aside: " + moveProblem;
     return check;
   }
   const QString copyProblem = platform::CopyWholeFile(folders.AppPath + kSeedPlayersFile, path);
   const bool copied = copyProblem.isEmpty();
   if (copied) QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner);
   check.ok = copied;
-  check.message = "The players file " + path + " was damaged (" + reason + ").\r\n\r\nIt was kept as " +
-                  check.keptAside +
+  check.message = "The players file " + path + " " + found + ".\r\n\r\nIt was kept as " + check.keptAside +
                   (copied ? QString(", and a new players file was made.")
                           : ", and no new players file could be made: " + copyProblem);
   return check;
@@ -253,7 +333,7 @@ bool StartUp::OpenPlayersFile() {
     return false;
   }
   if (!s_.playersFile.Open(path, kPlayerRecordLength)) {
-    TellFailure(QString(kUnableToStartText) + "\r\n\r\n" + WritableProblem(path));
+    TellFailure(QString(kUnableToStartText) + "\r\n\r\n" + OpenProblem(path, s_.playersFile.LastError()));
     return false;
   }
   return true;
@@ -292,6 +372,8 @@ bool StartUp::Run() {
   // A picture that could not be written is told of once, here, not again
   // as missing where it is shown.
   for (const QString& file : unwritten) s_.backgrounds.PictureReports().AlreadyTold(file);
+  // The chat goes without what could not be put in place of its files.
+  if (!s_.chatFiles.ok() && !s_.wait.Exiting()) s_.writeFailures.WriteFailed(s_.chatFiles.path, s_.chatFiles.reason);
 
   s_.state.StartingUp = true;
   s_.splash->Show();
@@ -411,7 +493,8 @@ bool StartUp::OpenDoor() {
       kLastSampleGame));
   if (!OpenSavedGamesFile(s_.saved, s_.folders.DataPath)) {
     TellFailure(QString(kUnableToStartText) + "\r\n\r\n" +
-                WritableProblem(s_.folders.DataPath + QString::fromLatin1(kSavedGamesFileName)));
+                OpenProblem(s_.folders.DataPath + QString::fromLatin1(kSavedGamesFileName),
+                            s_.saved.SavedGamesFile.LastError()));
     return false;
   }
   s_.state.GameEnded = true;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "media/embedded_files.h"
 #include "media/folders.h"
 #include "platform/built_later.h"
 #include "platform/system.h"
@@ -78,18 +79,20 @@ struct Preflight {
   QString reason;                                // the system's reason, when known
   qint64 holderPid = 0;                          // AlreadyRunning: the running copy's process, 0 unknown
   QString holderHost;                            // and its machine, empty unknown
+  media::FileProblem chatFiles;                  // Ok: the first of the chat's files not put in place
 };
 Preflight PrepareStart(const QString& programFolder);
 // The message for a failed preflight, empty for Ok.
 QString PreflightText(const Preflight& p);
 
-// The players file checked before it is played on: a file that is empty,
-// shorter than its records or holds noise is put aside under a new name and
-// a fresh one made from the seed. A file whose records are all whole and
-// sound but followed by bytes that make no record keeps its players: a
-// copy of it goes aside and the extra bytes are taken off. The text tells
-// the user what happened (empty when nothing did); false when no usable
-// file could be had.
+// The players file checked before it is played on. A file in which a
+// player is sound keeps its sound players: a copy of it as it was goes
+// aside, damaged or missing records give way to the seed's, bytes after
+// the last record are taken off, and the user is told which players were
+// lost. A file with no sound player (empty, noise, no plain file) is put
+// aside under a new name and a fresh one made from the seed. The text
+// tells the user what happened (empty when nothing did); false when no
+// usable file could be had.
 struct PlayersFileCheck {
   bool ok = true;
   QString message;    // what the user is told
@@ -100,6 +103,9 @@ PlayersFileCheck CheckPlayersFile(const media::Folders& folders);
 // "Cannot open <file> for writing: <reason>" when the file exists but can
 // not be opened for reading and writing; empty when it can.
 QString WritableProblem(const QString& path);
+// "Cannot open <file> for writing: <reason>", a link left pointing nowhere
+// named with what it points to.
+QString OpenProblem(const QString& path, const QString& reason);
 
 // What start-up found out.
 struct StartUpState {
@@ -130,6 +136,7 @@ struct StartUpServices {
   platform::BuiltLater<SplashWindow> splash;
   media::Music& music;  // the intro music and the play list
   platform::BuiltLater<FirstStartWindows> firstStart;
+  media::FileProblem chatFiles;  // the first of the chat's files the start could not put in place
 };
 
 class StartUp {

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <set>
 #include <sys/stat.h>
@@ -220,6 +221,33 @@ TEST_F(StartUpTest, PlantedLinksNeverRedirectAWrite) {
     EXPECT_EQ(FileBytes(outside + "-" + name), precious) << name.toStdString();
 }
 
+// The saved games as a link to nothing, a FIFO or a folder: the start ends
+// naming the file and the reason, and creates nothing where the link points.
+TEST_F(StartUpTest, SavedGamesThatCannotBeOpenedAreNamedAndNothingIsCreated) {
+  const QString saved = preflight.folders->DataPath + kSavedGamesFileName;
+  const QString nowhere = home.Path() + "/nowhere.sav";
+  const struct {
+    std::function<bool()> plant;
+    QString reason;
+  } cases[] = {
+      {[&] { return QFile::link(nowhere, saved); }, "it is a link to " + nowhere + ", which does not exist"},
+      {[&] { return mkfifo(QFile::encodeName(saved).constData(), 0600) == 0; }, platform::kNotAPlainFile},
+      {[&] { return QDir().mkdir(saved); }, std::strerror(EISDIR)},
+  };
+  for (const auto& planted : cases) {
+    SCOPED_TRACE(planted.reason.toStdString());
+    ASSERT_TRUE(QFile::remove(saved) || QDir().rmdir(saved));
+    ASSERT_TRUE(planted.plant());
+    Make();
+    EXPECT_FALSE(program->Start());
+    ASSERT_EQ(fakeUi->boxes.size(), 1u);
+    const QString text = fakeUi->boxes[0].text;
+    EXPECT_TRUE(text.contains("Cannot open " + saved + " for writing: " + planted.reason)) << text.toStdString();
+    program.reset();
+    EXPECT_FALSE(QFileInfo::exists(nowhere));
+  }
+}
+
 // A kill between a whole file's write and its rename leaves its temporary;
 // the next start takes away those and nothing it did not make.
 TEST_F(StartUpTest, AStartRemovesTheStaleTemporariesOfItsOwnFilesOnly) {
@@ -301,6 +329,67 @@ TEST_F(StartUpTest, APlayersFileWithTrailingBytesKeepsItsPlayers) {
   EXPECT_TRUE(fakeUi->boxes.empty()) << fakeUi->boxes[0].text.toStdString();
   EXPECT_EQ(QDir(program->folders().DataPath).entryList({"players4.sav.damaged-*"}).size(), 1);
   program->frmPlay().close();
+}
+
+// One damaged record costs only its own: a second player whose name holds
+// a control character, or a last record cut short. The sound player keeps
+// his settings and scores, the damaged record gives way to the seed's, the
+// file as it was is kept aside, and the user hears once which player went.
+TEST_F(StartUpTest, OneDamagedPlayerRecordCostsOnlyThatPlayer) {
+  const QByteArray seed = FileBytes(players);
+  StorePlayer(0);
+  {
+    platform::RecordFile file;
+    ASSERT_TRUE(file.Open(players, kPlayerRecordLength));
+    PlayerRecord dora = PlayerRecord::Decode(file.Read(3));
+    dora.Scores.SinglePlayed = 17;
+    ASSERT_TRUE(file.Write(3, dora.Encode()));
+    PlayerRecord eve = dora;
+    eve.Name = QString("E") + QChar(7) + "ve";
+    ASSERT_TRUE(file.Write(5, eve.Encode()));
+  }
+  const QByteArray stored = FileBytes(players);
+  QByteArray withoutEve = stored;
+  withoutEve.replace(4 * kPlayerRecordLength, kPlayerRecordLength, Record(seed, 5));
+  const struct {
+    QByteArray damaged;
+    QString found;
+    QString lost;
+    int mended;
+  } cases[] = {
+      {stored, "record 5 holds a name with control characters", "The player \"Eve\" could not be kept", 5},
+      {withoutEve.chopped(40), "record 12 is cut short", "The players in it are kept.", kTemplateRecord},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.found.toStdString());
+    for (const QString& old : QDir(preflight.folders->DataPath).entryList({"players4.sav.damaged-*"}))
+      ASSERT_TRUE(QFile::remove(preflight.folders->DataPath + old));
+    {
+      QFile f(players);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      ASSERT_EQ(f.write(c.damaged), c.damaged.size());
+    }
+    Make();
+    ASSERT_TRUE(program->Start());
+    EXPECT_EQ(program->player().CurrentPlayer, 3);
+    EXPECT_EQ(program->player().PlayerName, "Dora");
+    ASSERT_EQ(fakeUi->boxes.size(), 1u);
+    const QString text = fakeUi->boxes[0].text;
+    EXPECT_TRUE(text.startsWith("The players file " + players + " was damaged (" + c.found + ")."))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(c.lost)) << text.toStdString();
+    const QStringList aside = QDir(program->folders().DataPath).entryList({"players4.sav.damaged-*"});
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_TRUE(text.contains(program->folders().DataPath + aside[0])) << text.toStdString();
+    EXPECT_EQ(FileBytes(program->folders().DataPath + aside[0]), c.damaged);
+    program->frmPlay().close();
+    program.reset();
+    const QByteArray now = FileBytes(players);
+    ASSERT_EQ(now.size(), stored.size());
+    EXPECT_EQ(PlayerRecord::Decode(Record(now, 3)).Scores.SinglePlayed, 17);
+    EXPECT_EQ(Record(now, c.mended), Record(seed, c.mended));
+    for (const int n : {1, 2, 4}) EXPECT_EQ(Record(now, n), Record(stored, n)) << n;
+  }
 }
 
 // Noise of the right length is no players file either: a file of one byte

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -410,6 +411,39 @@ TEST(Executable, StartsOffscreenAndStaysUp) {
   EXPECT_EQ(run.process.state(), QProcess::Running);
   EXPECT_TRUE(QFile::exists(run.DataPath() + kPlayersFileName));
   run.Terminate();
+}
+
+// The process has its handler of SIGTERM in place.
+bool CatchesTerm(qint64 pid) {
+  QFile status("/proc/" + QString::number(pid) + "/status");
+  if (!status.open(QIODevice::ReadOnly)) return false;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("SigCgt:")) return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1U;
+  return false;
+}
+
+TEST(Executable, ATerminationSignalEndsTheBoxOfASecondCopy) {
+  ProgramRun first("screen_1024x768.json");
+  ASSERT_TRUE(first.process.waitForStarted(10000));
+  ASSERT_TRUE(first.Reached(kMoveFileName)) << first.process.readAllStandardError().toStdString();
+  QProcess second;
+  second.setProcessEnvironment(first.process.processEnvironment());
+  second.start(QStringLiteral(MARROWDALE_EXECUTABLE), {});
+  ASSERT_TRUE(second.waitForStarted(10000));
+  QElapsedTimer clock;
+  clock.start();
+  while (!CatchesTerm(second.processId()) && second.state() == QProcess::Running && !clock.hasExpired(60000))
+    second.waitForFinished(5);
+  ASSERT_EQ(second.state(), QProcess::Running) << "the second copy ended without its box";
+  // Heard whenever it comes: in the wait for the first copy or at the box.
+  second.terminate();
+  const bool ended = second.waitForFinished(30000);
+  if (!ended) second.kill();
+  ASSERT_TRUE(ended) << "the box stayed up";
+  EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(second.exitCode(), 0);
+  EXPECT_EQ(first.process.state(), QProcess::Running);
+  first.Terminate();
 }
 
 TEST(Executable, ATerminationSignalDuringStartUpEndsItUnwritten) {

@@ -128,21 +128,30 @@ void SaveGameRecord(SavedGameServices& s) {
   sv.SaveSlot = static_cast<std::int16_t>(TurnStartBackupRecord(s.state.TurnCount));
   FillGameRecord(s);
   const QByteArray record = sv.GameRec.Encode();
-  if (s.state.TurnCount == 0) {
+  if (s.state.TurnCount == 0) sv.UnwrittenStart = record;
+  if (!sv.UnwrittenStart.isEmpty()) {
     // A new game's start and backups land together: a restart after a kill
     // must never find the game before's start beside this game's backups.
     bool written = false;
     {
       // One failure, one box: this one, which says what it means.
       const platform::RecordFile::Unreported unreported(sv.SavedGamesFile);
-      written = sv.SavedGamesFile.WriteTogether({{sv.SaveSlot, record},
-                                                 {kLatestTurnRecord, record},
-                                                 {kEvenTurnBackupRecord, record},
-                                                 {kGameStartRecord, record}});
+      written = sv.SavedGamesFile.WriteTogether({{kOddTurnBackupRecord, sv.UnwrittenStart},
+                                                 {kEvenTurnBackupRecord, sv.UnwrittenStart},
+                                                 {kGameStartRecord, sv.UnwrittenStart},
+                                                 {sv.SaveSlot, record},
+                                                 {kLatestTurnRecord, record}});
     }
-    if (!written)
-      s.ui.MsgBox(NewGameBackupFailedText(sv.SavedGamesFile.Path(), sv.SavedGamesFile.LastError()),
+    if (written) {
+      sv.UnwrittenStart.clear();
+      sv.BackupFailureTold.clear();
+    } else if (const QString reason = sv.SavedGamesFile.LastError();
+               reason != sv.BackupFailureTold || reason.isEmpty()) {
+      // A full disk is told at its first deal, not at every deal after.
+      sv.BackupFailureTold = reason;
+      s.ui.MsgBox(NewGameBackupFailedText(sv.SavedGamesFile.Path(), reason),
                   platform::vbOKOnly | platform::vbExclamation, QString::fromLatin1(kNewGameBackupTitle));
+    }
     return;
   }
   sv.SavedGamesFile.Write(sv.SaveSlot, record);
@@ -254,6 +263,9 @@ RestoreResult RestoreGame(SavedGameServices& s, const RestoreContext& ctx, int r
   if (ctx.Online) s.view.EnablePiles(false);
   s.view.SetImageVisible(table::TableImage::cmdDeal, false);
   sv.GameRec = rec;
+  // The table now holds a game of the file: a dealt game whose start could
+  // not be written is gone, and its start must not be written later.
+  if (fileNo == GameFile::SavedGames) sv.UnwrittenStart.clear();
   const double clock = LoadGameRecord(s, ctx.Online).value_or(0.0);
   s.hooks.ShowPileCounts();
   if (!st.TutorialMode) s.hooks.RedrawTable();

@@ -66,6 +66,8 @@ struct SavedGames {
   platform::RecordFile MoveFile;        // file number 9, open from start-up until the table is left
   bool MoveFileUnavailable = false;     // the move file could not be opened: no undo this run
   bool MoveFileWarned = false;          // the user was told so
+  QByteArray UnwrittenStart;            // the game's start, while its backups could not be written
+  QString BackupFailureTold;            // why they could not, as the user was told; empty once they could
 
   platform::RecordFile& File(GameFile file) { return file == GameFile::Moves ? MoveFile : SavedGamesFile; }
 };
@@ -149,8 +151,11 @@ int PreviousTurnBackupRecord(std::int16_t TurnCount);
 // Fills GameRec and writes it as the turn-start backup of this turn and as
 // record 14; at the deal (TurnCount 0) also as records 11 and 13. The
 // deal's four land together or not at all; when they cannot be written the
-// user is told once, in a box of its own (NewGameBackupFailedText), and
-// the file keeps every byte it had.
+// user is told, in a box of its own (NewGameBackupFailedText), once for
+// each reason until they can be written again, and the file keeps every
+// byte it had. Until then each later turn tries the game's start and
+// backups again with its own records, all together: the file never holds
+// the turns of one game beside the start of another.
 void SaveGameRecord(SavedGameServices& s);
 
 // Copies GameRec back into the piles, the turn and the match; returns the

@@ -52,6 +52,9 @@ HighScoreFile ReadPlaces(const platform::RecordFile& file) {
       break;
     }
     read.list[static_cast<std::size_t>(i - 1)] = HighScoreRecord::Decode(bytes);
+    // Bytes after the last whole record of a file that goes on past the
+    // twentieth place; whole records there are left alone.
+    if (i == kHighScorePlaces) read.extraBytes = FileSize(file) % file.RecordLength();
   }
   read.reason = HighScoreDamage(read.list);
   read.state = read.reason.isEmpty() ? HighScoreFile::State::Read : HighScoreFile::State::Damaged;

@@ -488,7 +488,9 @@ TEST_F(SavedGamesTest, ASaveThatCannotGrowTheFileLeavesItAsItWas) {
 
 // A deal whose start and backups cannot be written (a full disk, a file
 // size limit) leaves the file as it was and tells the user once, in the
-// deal's own box rather than as a bare failed write.
+// deal's own box rather than as a bare failed write; the next deal meets
+// the same cause without a word, and the turns of a game whose start is
+// not in the file are not written beside another game's start.
 TEST_F(SavedGamesTest, ADealThatCannotBeBackedUpLeavesTheFileAsItWasAndSaysSoOnce) {
   piles = DealtTable(50);
   state.CurrentTurn = table::Turn::Local;
@@ -513,11 +515,13 @@ TEST_F(SavedGamesTest, ADealThatCannotBeBackedUpLeavesTheFileAsItWasAndSaysSoOnc
     if (box.text != NewGameBackupFailedText(path, "File too large") || box.title != "New Game" ||
         box.icon() != platform::vbExclamation)
       return 5;
-    // What was not written is not told of again as a bare failed write.
+    // What was not written is not told of again, as a bare failed write
+    // or at the next deal.
     state.TurnCount = 0;
     SaveGameRecord(other);
-    if (childUi.boxes.size() != 2) return 10 + int(childUi.boxes.size());
-    return childUi.boxes[1].text == childUi.boxes[0].text ? 0 : 6;
+    state.TurnCount = 1;
+    SaveGameRecord(other);
+    return childUi.boxes.size() == 1 ? 0 : 10 + int(childUi.boxes.size());
   });
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);

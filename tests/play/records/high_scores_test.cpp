@@ -270,5 +270,31 @@ TEST_F(HighScoreFileTest, BytesAfterTheLastWholePlaceKeepThePlacesThroughTwoGame
   EXPECT_EQ(QDir(dir.path()).entryList({"highscore.sav.damaged-*"}, QDir::Files).size(), 1);
 }
 
+// The list the game writes, all twenty places, with a few bytes more: told
+// once, kept aside as it was, and cut back to its places.
+TEST_F(HighScoreFileTest, AFullListWithBytesAfterItIsToldOnceAndCutBack) {
+  Write(FullList());
+  const QByteArray places = Bytes();
+  ASSERT_EQ(places.size(), kHighScorePlaces * kHighScoreRecordLength);
+  {
+    QFile f(Path());
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write("\x01\x02\x03\x04\x05", 5);
+  }
+  const HighScoreFile read = ReadHighScoreFile(Path());
+  EXPECT_EQ(read.state, HighScoreFile::State::ExtraBytes);
+  EXPECT_EQ(read.list, FullList());
+  EXPECT_TRUE(read.Text(Path()).contains("5 bytes after its last place")) << read.Text(Path()).toStdString();
+  EXPECT_EQ(Bytes(), places);
+  QFile kept(read.keptAside);
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), places + QByteArray("\x01\x02\x03\x04\x05", 5));
+
+  const HighScoreFile again = ReadHighScoreFile(Path());
+  EXPECT_EQ(again.state, HighScoreFile::State::Read);
+  EXPECT_EQ(again.Text(Path()), QString());
+  EXPECT_EQ(again.list, FullList());
+}
+
 }  // namespace
 }  // namespace play
