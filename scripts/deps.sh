@@ -27,5 +27,5 @@ marrowdale_install_deps() {
 # decoder), the fuzz target (clang with its sanitizer and libFuzzer
 # runtimes) and the check of the sources' layout (clang-format).
 marrowdale_install_test_deps() {
-  marrowdale_install_deps libbenchmark-dev libspng-dev libstb-dev clang libclang-rt-14-dev libgif-dev clang-format "$@"
+  marrowdale_install_deps libbenchmark-dev libspng-dev libstb-dev clang libclang-rt-14-dev libgif-dev clang-format desktop-file-utils appstream "$@"
 }

@@ -9,7 +9,9 @@
 //   the rules on the table: what may go where, the cards that decide who
 //   goes first, a STOP message the table gives, and the Wastepile turned
 //   over when the Hand has run out.
-// It sets the size each page shows a picture at to the picture's shape.
+// It sets the size each page shows a picture at to the picture's shape. The
+// table at that first turn, without the names, is also desktop/screenshot.png,
+// the picture an installed program shows where software is chosen.
 // The game is dealt from a fixed seed on a fresh temporary home and every
 // text in the pictures is fixed, so the same program and fonts give the same
 // pictures.
@@ -500,6 +502,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   save(NamedTable(w), "table.png");
+  const auto desktop = tools::OutputFolder(argc, argv, "desktop");
+  ok = desktop && tools::Save(w.grab().toImage().convertToFormat(QImage::Format_RGB32), *desktop, "screenshot.png") &&
+       ok;
   const table::PileArrays dealt = program.piles();
   save(RulesFirst(program, dealt), "rules-first.png");
 

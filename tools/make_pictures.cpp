@@ -1,6 +1,7 @@
 // Makes the program's own pictures in Data/pictures/: the built-in face
 // sheet, the card back, the empty-pile looks and menu panel backdrops in wood
-// and metal, the menu tab, the name plates, turn markers, captions and the icon.
+// and metal, the menu tab, the name plates, turn markers, captions and the icon;
+// and the icon again at the sizes the desktop's menus show, in desktop/icons/.
 // Everything is drawn here, deterministically.
 //
 // Usage: make_pictures SOURCE_FOLDER   (the folder that holds Data/)
@@ -32,6 +33,9 @@ const QColor kRed(196, 18, 28);
 const QColor kBlack(20, 20, 24);
 const QColor kGold(214, 168, 52);
 const QColor kCream(252, 246, 226);
+
+// The sizes of the icon an installed program gives the desktop.
+constexpr int kDesktopIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 
 // Suits as the game numbers them: 1 clubs, 2 diamonds, 3 hearts, 4 spades.
 enum class Suit { Club = 1, Diamond, Heart, Spade };
@@ -674,12 +678,15 @@ QImage Caption(const QString& text, int width) {
 }
 
 // The program's icon: two fanned cards, an Ace of hearts over an Ace of spades.
-QImage Icon() {
-  const int size = 32;
+// The program's icon, two fanned cards, drawn on 32 x 32 and scaled to the
+// size asked for: the window's icon is the 32, the desktop's menus take the
+// sizes of kDesktopIconSizes.
+QImage Icon(int size = 32) {
   QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
   img.fill(Qt::transparent);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing);
+  p.scale(size / 32.0, size / 32.0);
   auto card = [&p](double angle, QPointF at, Suit s) {
     p.save();
     p.translate(at);
@@ -719,5 +726,9 @@ int main(int argc, char** argv) {
   ok &= tools::Save(Caption("Tableau", 71), out, "caption-tableau-right.png");
   ok &= tools::Save(Caption("Center", 76), out, "caption-centers.png");
   ok &= tools::Save(Icon(), out, "icon.png");
+  // The same icon for the desktop's menus, at the sizes of the icon theme.
+  const std::optional<QDir> icons = tools::OutputFolder(argc, argv, "desktop/icons");
+  if (!icons) return 1;
+  for (const int size : kDesktopIconSizes) ok &= tools::Save(Icon(size), *icons, QStringLiteral("%1x%1.png").arg(size));
   return ok ? 0 : 1;
 }

@@ -1,5 +1,8 @@
 #include "net/script_driver.h"
 
+#include <QApplication>
+#include <QHelpEngine>
+#include <QHelpSearchEngine>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextStream>
@@ -7,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "media/help_window.h"
 #include "net/connection.h"
 #include "net/frm_chat.h"
 #include "net/search_for_local_side.h"
@@ -252,11 +256,34 @@ void ScriptDriver::Execute(const Step& step) {
   } else if (c == QLatin1String("quit")) {
     if (!play::IsOnline(p_.net.NetConnIndex)) Fail("quit while offline");
     menus.InternetMenu(play::kNetConnect);
+  } else if (c == QLatin1String("help")) {
+    OpenManual(step.rest);
   } else if (c == QLatin1String("exit")) {
     menus.GameMenu(play::kCmdExit);
   } else {
     Fail("line " + QString::number(step.lineNo) + ": cannot read \"" + step.command + " " + step.rest + "\"");
   }
+}
+
+// The manual's window as the Help menu opens it, read from the collection
+// beside the program; with words, its full-text search must find a page.
+void ScriptDriver::OpenManual(const QString& words) {
+  p_.menus.HelpMenu(play::kHelpManual, 0);
+  media::HelpWindow* manual = nullptr;
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (auto* help = qobject_cast<media::HelpWindow*>(window); help && help->isVisible()) manual = help;
+  if (!manual || !manual->Ready()) Fail("the manual could not be opened");
+  Note("the manual opened from " + manual->Engine().collectionFile());
+  if (words.isEmpty()) return;
+  QHelpSearchEngine* search = manual->Engine().searchEngine();
+  int hits = -1;
+  const QMetaObject::Connection finished =
+      connect(search, &QHelpSearchEngine::searchingFinished, this, [&hits](int count) { hits = count; });
+  manual->ShowSearch(words);
+  p_.wait.WaitUntil([&hits] { return hits >= 0; }, kScriptWaitSeconds);
+  disconnect(finished);
+  if (hits <= 0) Fail("the manual's search found nothing for " + words);
+  Note("the manual's search found " + QString::number(hits) + " pages for " + words);
 }
 
 // ---- The local side's turn ----

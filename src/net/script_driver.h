@@ -22,6 +22,8 @@
 //   chat TEXT               the chat window's Send with TEXT typed
 //   dump FILE               every pile of the table, written to FILE
 //   answer TEXT BUTTON      boxes whose text holds TEXT are answered yes, no, ok or cancel
+//   help [WORDS]            the manual as F1 opens it, and its search for WORDS: fails
+//                           unless the manual is read and the search finds a page
 //   quit                    the connect row again: ends the connection
 //   exit                    the Game menu's Exit
 // A command ending in " &" may wait as long as it likes: the next ones run
@@ -140,6 +142,7 @@ class ScriptDriver : public QObject {
   void PressStock();
   bool Drag(table::PileControl source, int index, table::PileControl target, int targetIndex);
   void Dump(const QString& path);
+  void OpenManual(const QString& words);
 
   ScriptedParts p_;
   Connection& connection_;

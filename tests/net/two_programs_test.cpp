@@ -18,6 +18,7 @@
 
 #include "media/folders.h"
 #include "net/connection.h"
+#include "net/made_player.h"
 #include "net/script_driver.h"
 #include "platform/recordfile.h"
 #include "play/records/player_record.h"
@@ -57,28 +58,13 @@ struct Copy {
     return env;
   }
 
-  // The folders the program will use, found by the folders module under
-  // this copy's data home; the shipped seed put in place and the player
-  // made in it, quick to slide cards, as the last player.
+  // The player made under this copy's data home, for the program of the
+  // build.
   bool MakePlayer() {
-    const QByteArray saved = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", (dir + "/share").toLocal8Bit());
-    const auto found = media::SetUpFolders(QFileInfo(MARROWDALE_EXECUTABLE).absolutePath() + "/");
-    qputenv("XDG_DATA_HOME", saved);
-    if (!found || !media::CopySeedFiles(*found).ok()) return false;
-    folders = *found;
-    platform::RecordFile players;
-    if (!players.Open(folders.DataPath + play::kPlayersFileName, play::kPlayerRecordLength)) return false;
-    play::PlayerRecord rec = play::PlayerRecord::Decode(players.Read(play::kTemplateRecord));
-    rec.Name = name.leftJustified(play::kNameWidth, u' ');
-    rec.AnimSpeed = play::kMinAnimSpeed;
-    rec.SoundOn = 0;
-    rec.NoIntroMusic = -1;
-    const bool ok = players.Write(play::kFirstPlayerRecord, rec.Encode()) && players.Flush() &&
-                    play::SaveSettingsRecord(players, play::kFirstPlayerRecord, play::WindowShown::Normal, {}) ==
-                        play::PlayerFileResult::Ok;
-    players.Close();
-    return ok;
+    const auto found =
+        net_test::MakePlayer(dir + "/share", QFileInfo(MARROWDALE_EXECUTABLE).absolutePath() + "/", name);
+    if (found) folders = *found;
+    return found.has_value();
   }
 
   void Start(const QString& script) {
