@@ -192,9 +192,8 @@ void Music::AddSongToPlayList() {
   // The menu shows only what the list file keeps: a song it could not take
   // would be gone at the next start without a word.
   if (const QString reason = WriteMusicListFile(ListPath(), ListLines(songs)); !reason.isEmpty()) {
-    s_.ui.MsgBox(platform::ProblemText(platform::kFileAccessError,
-                                       ": " + platform::SystemReason(reason) + " (" +
-                                           QDir::toNativeSeparators(ListPath()) + ")"),
+    s_.ui.MsgBox(platform::ProblemText(platform::kFileAccessError, ": " + platform::SystemReason(reason) + " (" +
+                                                                       QDir::toNativeSeparators(ListPath()) + ")"),
                  platform::vbExclamation, s_.title);
     return;
   }

@@ -22,12 +22,14 @@
 #include <QUrl>
 #include <QtEndian>
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 
 #include <deque>
 #include <fcntl.h>
+#include <fluidsynth.h>
 #include <mutex>
 #include <optional>
 #include <type_traits>
@@ -230,12 +232,63 @@ QByteArray ToPcm16(const QAudioBuffer& buffer, int channels) {
   return pcm;
 }
 
+// The rate and channels a WAV, AU or FLAC file declares in its header;
+// nothing for other files or a header that says nothing sensible.
+std::optional<platform::SoundFormat> DeclaredFormat(const QString& file) {
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+  const QByteArray head = f.read(64 * 1024);
+  const char* d = head.constData();
+  const qsizetype n = head.size();
+  platform::SoundFormat format;
+  if (n >= 24 && head.startsWith(".snd")) {
+    format = {int(qFromBigEndian<quint32>(d + 16)), int(qFromBigEndian<quint32>(d + 20))};
+  } else if (n >= 12 && head.startsWith("RIFF") && head.mid(8, 4) == "WAVE") {
+    for (qsizetype at = 12; at + 16 <= n;) {
+      const qsizetype size = qFromLittleEndian<quint32>(d + at + 4);
+      if (head.mid(at, 4) == "fmt ") {
+        format = {int(qFromLittleEndian<quint32>(d + at + 12)), int(qFromLittleEndian<quint16>(d + at + 10))};
+        break;
+      }
+      at += 8 + size + (size & 1);
+    }
+  } else {
+    qsizetype at = 0;
+    // A tag may stand before the stream; its size counts seven bits a byte.
+    if (n >= 10 && head.startsWith("ID3")) {
+      at = 10;
+      for (int i = 6; i < 10; ++i) at += qsizetype(uchar(d[i]) & 0x7F) << (7 * (9 - i));
+    }
+    // The stream's first block tells its rate in 20 bits and its channels
+    // less one in 3.
+    if (at + 8 + 18 <= n && head.mid(at, 4) == "fLaC" && (uchar(d[at + 4]) & 0x7F) == 0) {
+      const auto* p = reinterpret_cast<const uchar*>(d + at + 8 + 10);
+      format = {(p[0] << 12) | (p[1] << 4) | (p[2] >> 4), ((p[2] >> 1) & 7) + 1};
+    }
+  }
+  if (format.sampleRate < platform::kMinSampleRate || format.sampleRate > platform::kMaxSampleRate ||
+      format.channels < 1)
+    return std::nullopt;
+  format.channels = std::min(format.channels, 2);
+  return format;
+}
+
 // Qt's decoder, driven from the player's thread: it hands over what it has
 // read through that thread's events, which are run while it is waited for.
 class QtSongDecoder : public SongDecoder {
  public:
   bool Open(const QString& file, QString& error) {
     QObject::connect(&decoder_, &QAudioDecoder::finished, &decoder_, [this] { finished_ = true; });
+    // Samples of 24 or 32 bits, and big-endian ones, reach the program only
+    // when 16-bit ones are asked for, which needs the file's own rate and
+    // channels: the decoder converts the samples, not the rate.
+    if (const std::optional<platform::SoundFormat> declared = DeclaredFormat(file)) {
+      QAudioFormat wanted;
+      wanted.setSampleFormat(QAudioFormat::Int16);
+      wanted.setSampleRate(declared->sampleRate);
+      wanted.setChannelCount(declared->channels);
+      decoder_.setAudioFormat(wanted);
+    }
     decoder_.setSource(QUrl::fromLocalFile(file));
     decoder_.start();
     Take(1);
@@ -296,6 +349,148 @@ class QtSongDecoder : public SongDecoder {
   QByteArray pending_;  // read, not yet taken
   qint64 at_ = 0;
   bool finished_ = false;
+};
+
+// ---- MIDI through FluidSynth ----
+
+// The synthesizer's library, loaded at the first MIDI song; its functions
+// are those its header declares.
+struct FluidSynthLibrary {
+  bool Load() {
+    QLibrary lib("fluidsynth", 3);
+    lib.setLoadHints(QLibrary::PreventUnloadHint);
+    if (!lib.load()) return false;
+    const auto get = [&](auto& fn, const char* name) {
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(lib.resolve(name));
+      return fn != nullptr;
+    };
+    decltype(&fluid_set_log_function) setLog = nullptr;
+    if (!get(setLog, "fluid_set_log_function") || !get(newSettings, "new_fluid_settings") ||
+        !get(deleteSettings, "delete_fluid_settings") || !get(setNum, "fluid_settings_setnum") ||
+        !get(setInt, "fluid_settings_setint") || !get(setStr, "fluid_settings_setstr") ||
+        !get(newSynth, "new_fluid_synth") || !get(deleteSynth, "delete_fluid_synth") ||
+        !get(loadSoundFont, "fluid_synth_sfload") || !get(write, "fluid_synth_write_s16") ||
+        !get(voices, "fluid_synth_get_active_voice_count") || !get(newPlayer, "new_fluid_player") ||
+        !get(deletePlayer, "delete_fluid_player") || !get(addMidi, "fluid_player_add_mem") ||
+        !get(play, "fluid_player_play") || !get(stop, "fluid_player_stop") || !get(status, "fluid_player_get_status"))
+      return false;
+    // Its messages would go to the terminal.
+    for (int level = FLUID_PANIC; level <= FLUID_DBG; ++level) setLog(level, nullptr, nullptr);
+    return true;
+  }
+
+  decltype(&new_fluid_settings) newSettings = nullptr;
+  decltype(&delete_fluid_settings) deleteSettings = nullptr;
+  decltype(&fluid_settings_setnum) setNum = nullptr;
+  decltype(&fluid_settings_setint) setInt = nullptr;
+  decltype(&fluid_settings_setstr) setStr = nullptr;
+  decltype(&new_fluid_synth) newSynth = nullptr;
+  decltype(&delete_fluid_synth) deleteSynth = nullptr;
+  decltype(&fluid_synth_sfload) loadSoundFont = nullptr;
+  decltype(&fluid_synth_write_s16) write = nullptr;
+  decltype(&fluid_synth_get_active_voice_count) voices = nullptr;
+  decltype(&new_fluid_player) newPlayer = nullptr;
+  decltype(&delete_fluid_player) deletePlayer = nullptr;
+  decltype(&fluid_player_add_mem) addMidi = nullptr;
+  decltype(&fluid_player_play) play = nullptr;
+  decltype(&fluid_player_stop) stop = nullptr;
+  decltype(&fluid_player_get_status) status = nullptr;
+};
+
+// The General MIDI instruments the synthesizer plays with: the system's
+// chosen SoundFont first, then those Debian's packages install.
+QString GeneralMidiSoundFont() {
+  static constexpr std::array kPlaces = {
+      "/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf3/default-GM.sf3",
+      "/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/sounds/sf3/FluidR3Mono_GM.sf3",
+      "/usr/share/sounds/sf2/TimGM6mb.sf2",
+  };
+  for (const char* place : kPlaces)
+    if (QFileInfo(place).isFile()) return place;
+  return {};
+}
+
+bool LooksLikeMidi(const QString& file) {
+  const QString suffix = QFileInfo(file).suffix().toLower();
+  if (suffix == "mid" || suffix == "midi" || suffix == "kar") return true;
+  QFile f(file);
+  return f.open(QIODevice::ReadOnly) && f.read(4) == "MThd";
+}
+
+// A MIDI file rendered by the synthesizer, in the music's stream and at
+// the pace the stream asks for it.
+class MidiDecoder : public SongDecoder {
+ public:
+  static constexpr int kRate = 44100;
+  static constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
+
+  explicit MidiDecoder(std::shared_ptr<const FluidSynthLibrary> lib) : lib_(std::move(lib)) {}
+  ~MidiDecoder() override {
+    if (player_) {
+      lib_->stop(player_);
+      lib_->deletePlayer(player_);
+    }
+    if (synth_) lib_->deleteSynth(synth_);
+    if (settings_) lib_->deleteSettings(settings_);
+  }
+
+  bool Open(const QString& file, const QString& soundFont) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxFileBytes) return false;
+    const QByteArray midi = f.readAll();
+    if (!midi.startsWith("MThd")) return false;
+    settings_ = lib_->newSettings();
+    if (!settings_) return false;
+    lib_->setNum(settings_, "synth.sample-rate", kRate);
+    // The song's time is the samples rendered, not the clock.
+    lib_->setStr(settings_, "player.timing-source", "sample");
+    lib_->setInt(settings_, "synth.threadsafe-api", 0);
+    synth_ = lib_->newSynth(settings_);
+    if (!synth_ || lib_->loadSoundFont(synth_, QFile::encodeName(soundFont).constData(), 1) == FLUID_FAILED)
+      return false;
+    player_ = lib_->newPlayer(synth_);
+    return player_ && lib_->addMidi(player_, midi.constData(), size_t(midi.size())) == FLUID_OK &&
+           lib_->play(player_) == FLUID_OK;
+  }
+
+  platform::SoundFormat Format() const override { return {kRate, 2}; }
+  qint64 Frames() override { return -1; }
+
+  QByteArray Read(qint64 frames) override {
+    QByteArray pcm(frames * 4, Qt::Uninitialized);
+    qint64 done = 0;
+    while (done < frames) {
+      // Once the file is played, the notes still sounding ring out.
+      if (lib_->status(player_) == FLUID_PLAYER_DONE && (lib_->voices(synth_) == 0 || tail_ >= kRate * kMaxTailSeconds))
+        break;
+      const int block = int(std::min<qint64>(frames - done, kBlockFrames));
+      char* at = pcm.data() + done * 4;
+      if (lib_->write(synth_, block, at, 0, 2, at, 1, 2) != FLUID_OK) break;
+      if (lib_->status(player_) == FLUID_PLAYER_DONE) tail_ += block;
+      done += block;
+    }
+    pcm.truncate(done * 4);
+    at_ += done;
+    return pcm;
+  }
+
+  // Forward only, by rendering what lies between.
+  bool Seek(qint64 frame) override {
+    while (at_ < frame)
+      if (Read(std::min<qint64>(frame - at_, kRate)).isEmpty()) return false;
+    return true;
+  }
+
+ private:
+  static constexpr int kBlockFrames = 1024;
+  static constexpr int kMaxTailSeconds = 3;
+
+  std::shared_ptr<const FluidSynthLibrary> lib_;
+  fluid_settings_t* settings_ = nullptr;
+  fluid_synth_t* synth_ = nullptr;
+  fluid_player_t* player_ = nullptr;
+  qint64 at_ = 0;    // frames read
+  qint64 tail_ = 0;  // frames rendered after the file's last event
 };
 
 bool LooksLikeMp3(const QString& file) {
@@ -753,11 +948,33 @@ SongDecoders SystemSongDecoders() {
   struct Libraries {
     std::shared_ptr<Mpg123Library> mpg123 = std::make_shared<Mpg123Library>();
     bool mpg123Loaded = false;
+    std::shared_ptr<FluidSynthLibrary> fluidSynth;  // made at the first MIDI song
+    bool fluidSynthLoaded = false;
   };
   auto libs = std::make_shared<Libraries>();
   SongDecoders decoders;
   decoders.availability = [libs] { return SystemAvailability(libs->mpg123, libs->mpg123Loaded); };
   decoders.open = [libs](const QString& file, QString& error) -> std::unique_ptr<SongDecoder> {
+    if (LooksLikeMidi(file)) {
+      if (!libs->fluidSynth) {
+        libs->fluidSynth = std::make_shared<FluidSynthLibrary>();
+        libs->fluidSynthLoaded = libs->fluidSynth->Load();
+      }
+      if (!libs->fluidSynthLoaded) {
+        error = "MIDI music needs the FluidSynth synthesizer, which is not installed (the package libfluidsynth3).";
+        return nullptr;
+      }
+      const QString soundFont = GeneralMidiSoundFont();
+      if (soundFont.isEmpty()) {
+        error =
+            "MIDI music needs a General MIDI SoundFont, the instruments the synthesizer plays with, and none "
+            "is installed (the package timgm6mb-soundfont or fluid-soundfont-gm gives one).";
+        return nullptr;
+      }
+      auto midi = std::make_unique<MidiDecoder>(libs->fluidSynth);
+      if (midi->Open(file, soundFont)) return midi;
+      return nullptr;
+    }
     if (libs->mpg123Loaded && LooksLikeMp3(file)) {
       auto mp3 = std::make_unique<Mpg123Decoder>(libs->mpg123);
       if (mp3->Open(file)) return mp3;

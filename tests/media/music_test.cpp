@@ -6,8 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTimer>
+#include <QtEndian>
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 
 #include "media/music_list_file.h"
 #include "platform/settings.h"
@@ -389,6 +391,93 @@ TEST(MusicPlayer, WithoutAServerNothingIsReadAndTheSongStillEnds) {
   EXPECT_EQ(player->Mode(), MusicPlayer::State::Stopped);
   EXPECT_GE(server->tries, 1) << "the server was never asked for";
   EXPECT_EQ(*reads, 0) << "the song was read with no one to hear it";
+}
+
+// Songs of the kinds the add-song chooser offers, made here, each decode to
+// sound through the system's own decoders: a 24-bit WAV, a big-endian AU
+// and a MIDI file played by the synthesizer.
+TEST(SongDecoders, A24BitWavAnAuAndAMidiFileDecodeToSound) {
+  qputenv("QT_MEDIA_BACKEND", "gstreamer");
+  TempHome home;
+  // Half a second of a tone at half the full scale.
+  constexpr int kRate = 22050;
+  constexpr int kFrames = kRate / 2;
+  const auto tone = [](int frame) { return 0.5 * std::sin(frame * 2 * M_PI * 440 / kRate); };
+  const auto le = [](QByteArray& b, quint32 v, int bytes) {
+    for (int i = 0; i < bytes; ++i) b.append(char(v >> (8 * i)));
+  };
+  const auto be = [](QByteArray& b, quint32 v, int bytes) {
+    for (int i = bytes - 1; i >= 0; --i) b.append(char(v >> (8 * i)));
+  };
+
+  QByteArray wav = "RIFF";
+  le(wav, 36 + kFrames * 3, 4);
+  wav += "WAVEfmt ";
+  le(wav, 16, 4);
+  le(wav, 1, 2);  // PCM
+  le(wav, 1, 2);
+  le(wav, kRate, 4);
+  le(wav, kRate * 3, 4);
+  le(wav, 3, 2);
+  le(wav, 24, 2);
+  wav += "data";
+  le(wav, kFrames * 3, 4);
+  for (int f = 0; f < kFrames; ++f) le(wav, quint32(qint32(std::lround(tone(f) * 8388607))), 3);
+
+  QByteArray au = ".snd";
+  for (const quint32 v : {24u, quint32(kFrames * 2), 3u /* 16-bit linear */, quint32(kRate), 1u}) be(au, v, 4);
+  for (int f = 0; f < kFrames; ++f) be(au, quint32(qint32(std::lround(tone(f) * 32767))), 2);
+
+  // One track: a piano's middle C for a quarter note at 120 beats a minute.
+  const QByteArray track = QByteArray::fromHex(
+      "00c000"
+      "00903c64"
+      "60803c40"
+      "00ff2f00");
+  QByteArray midi = QByteArray::fromHex(
+                        "4d546864"
+                        "00000006"
+                        "0000"
+                        "0001"
+                        "0060") +
+                    "MTrk";
+  be(midi, quint32(track.size()), 4);
+  midi += track;
+
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    platform::SoundFormat format;
+    qint64 minFrames;
+    int minPeak;
+    int maxPeak;
+  };
+  const std::vector<Case> cases = {{"tone.wav", wav, {kRate, 1}, kFrames, 15000, 17000},
+                                   {"tone.au", au, {kRate, 1}, kFrames, 15000, 17000},
+                                   {"note.mid", midi, {44100, 2}, 44100 / 2, 500, 32767}};
+  SongDecoders decoders = SystemSongDecoders();
+  ASSERT_EQ(decoders.availability(), MusicUnavailableCause::None);
+  for (const Case& c : cases) {
+    const QString file = home.Path() + "/" + c.name;
+    WriteFile(file, c.bytes);
+    QString error;
+    const std::unique_ptr<SongDecoder> song = decoders.open(file, error);
+    ASSERT_TRUE(song) << c.name << ": " << error.toStdString();
+    EXPECT_EQ(song->Format(), c.format) << c.name;
+    qint64 frames = 0;
+    int peak = 0;
+    for (QByteArray pcm; !(pcm = song->Read(4096)).isEmpty();) {
+      frames += pcm.size() / (2 * c.format.channels);
+      for (qsizetype i = 0; i + 1 < pcm.size(); i += 2)
+        peak = std::max(peak, std::abs(int(qFromLittleEndian<qint16>(pcm.constData() + i))));
+    }
+    EXPECT_GE(frames, c.minFrames) << c.name;
+    if (c.format.sampleRate == kRate) EXPECT_EQ(frames, c.minFrames) << c.name;
+    // The tones reach half the full scale: a 24-bit or big-endian sample
+    // read as another kind would not.
+    EXPECT_GE(peak, c.minPeak) << c.name;
+    EXPECT_LE(peak, c.maxPeak) << c.name;
+  }
 }
 
 }  // namespace
