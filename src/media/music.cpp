@@ -34,7 +34,11 @@ Music::Music(MusicServices services, std::unique_ptr<MusicPlayer> player)
     // own report.
     listener.ended = [this] {
       const unsigned run = listRun_;
-      QTimer::singleShot(0, &queue_, [this, run] {
+      // A song that turned out unplayable only once it was playing is told
+      // like one refused at once.
+      const QString refusal = player_->Mode() == MusicPlayer::State::Invalid ? player_->ErrorText() : QString();
+      QTimer::singleShot(0, &queue_, [this, run, refusal] {
+        if (!refusal.isEmpty()) s_.ui.MsgBox(refusal, platform::vbOKOnly | platform::vbCritical, s_.title);
         if (run != listRun_) return;
         SongEnded();
         if (s_.commandDone) s_.commandDone();

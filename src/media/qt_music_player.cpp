@@ -277,7 +277,7 @@ std::optional<platform::SoundFormat> DeclaredFormat(const QString& file) {
 // read through that thread's events, which are run while it is waited for.
 class QtSongDecoder : public SongDecoder {
  public:
-  bool Open(const QString& file, QString& error) {
+  bool Open(const QString& file) {
     QObject::connect(&decoder_, &QAudioDecoder::finished, &decoder_, [this] { finished_ = true; });
     // Samples of 24 or 32 bits, and big-endian ones, reach the program only
     // when 16-bit ones are asked for, which needs the file's own rate and
@@ -292,11 +292,9 @@ class QtSongDecoder : public SongDecoder {
     decoder_.setSource(QUrl::fromLocalFile(file));
     decoder_.start();
     Take(1);
-    if (decoder_.error() != QAudioDecoder::NoError) {
-      error = decoder_.errorString();
-      return false;
-    }
-    return format_.sampleRate > 0;
+    // The decoder's own words name its inner parts, not what is wrong with
+    // the file for the user: the player gives a plain reason instead.
+    return decoder_.error() == QAudioDecoder::NoError && format_.sampleRate > 0;
   }
 
   platform::SoundFormat Format() const override { return format_; }
@@ -499,6 +497,22 @@ bool LooksLikeMp3(const QString& file) {
   return f.open(QIODevice::ReadOnly) && f.read(3) == "ID3";
 }
 
+// Why a song is refused, naming its file: `reason` is the decoder's own
+// when it has one.
+QString RefusalText(const QString& file, QString reason) {
+  if (reason.isEmpty()) {
+    const QFileInfo info(file);
+    if (!info.isFile()) {
+      reason = "the file is gone.";
+    } else if (info.size() == 0) {
+      reason = "the file is empty.";
+    } else {
+      reason = "it is damaged, or it is not a music file that this computer can decode.";
+    }
+  }
+  return QString("The file \"%1\" cannot be played: %2").arg(QFileInfo(file).fileName(), reason);
+}
+
 // ---- The player's thread ----
 
 struct Command {
@@ -549,6 +563,7 @@ class MusicWorker {
   enum class Phase { Idle, Ready, Starting, Audible, Clock };
   static constexpr int kTriesWhenTold = 3;
   static constexpr qint64 kPieceSeconds = 2;
+  static constexpr std::chrono::milliseconds kRefusalWait{1500};
 
   void Handle(const Command& c);
   void Update();
@@ -582,7 +597,9 @@ class MusicWorker {
   bool allRead_ = false;
   Clock::time_point zero_;  // when the song's first frame sounded, by the clock
   std::optional<Clock::time_point> nextTry_;
-  int tries_ = 0;  // asks left since the server was seen to come back
+  int tries_ = 0;                   // asks left since the server was seen to come back
+  std::optional<QString> refusal_;  // why the song cannot be played, not yet told
+  Clock::time_point refusalBy_;     // when it is told all the same
 };
 
 class QtMusicPlayer : public MusicPlayer {
@@ -645,10 +662,7 @@ class QtMusicPlayer : public MusicPlayer {
 
   State Mode() const override { return state_; }
 
-  QString ErrorText() const override {
-    if (!error_.isEmpty()) return error_;
-    return "The file cannot be played: it is not a music file that this computer can decode.";
-  }
+  QString ErrorText() const override { return error_; }
 
   // The thread's answers.
   void Loaded(unsigned song) {
@@ -775,6 +789,7 @@ void MusicWorker::Handle(const Command& c) {
     return;
   }
   if (c.kind == Kind::Open) {
+    refusal_.reset();
     output_->Stop();
     decoder_.reset();
     phase_ = Phase::Idle;
@@ -798,6 +813,7 @@ void MusicWorker::Handle(const Command& c) {
     return;
   }
   // Stop and Close.
+  refusal_.reset();
   output_->Stop();
   decoder_.reset();
   phase_ = Phase::Idle;
@@ -811,13 +827,18 @@ bool MusicWorker::OpenSong(bool answer) {
     format_ = decoder_->Format();
     // A rate the server could not play is no music, as it is no sound.
     if (format_.sampleRate < platform::kMinSampleRate || format_.sampleRate > platform::kMaxSampleRate ||
-        format_.channels < 1 || format_.channels > 2)
+        format_.channels < 1 || format_.channels > 2) {
       decoder_.reset();
+      error = "it is not a music file that this computer can decode.";
+    }
   }
   if (!decoder_) {
     phase_ = Phase::Idle;
+    // Told once the song before is no longer heard.
+    refusal_ = RefusalText(file_, error);
+    refusalBy_ = Clock::now() + kRefusalWait;
     file_.clear();
-    link_->Answer([player = player_, song = song_, error] { player->Failed(song, error); });
+    Update();
     return false;
   }
   length_ = decoder_->Frames();
@@ -836,6 +857,11 @@ void MusicWorker::StartOutput() {
 }
 
 void MusicWorker::Update() {
+  // A server that hangs may never say the song has gone quiet.
+  if (refusal_ && (!output_->Heard() || Clock::now() >= refusalBy_)) {
+    link_->Answer([player = player_, song = song_, text = *refusal_] { player->Failed(song, text); });
+    refusal_.reset();
+  }
   if (phase_ == Phase::Starting) {
     if (output_->Heard()) {
       const qint64 at = ClockFrame();
@@ -927,6 +953,7 @@ std::optional<Clock::time_point> MusicWorker::Deadline() const {
   std::optional<Clock::time_point> at;
   if ((phase_ == Phase::Clock || phase_ == Phase::Starting) && length_ >= 0) at = EndTime();
   if (phase_ == Phase::Clock && nextTry_ && (!at || *nextTry_ < *at)) at = nextTry_;
+  if (refusal_ && (!at || refusalBy_ < *at)) at = refusalBy_;
   return at;
 }
 
@@ -980,7 +1007,7 @@ SongDecoders SystemSongDecoders() {
       if (mp3->Open(file)) return mp3;
     }
     auto other = std::make_unique<QtSongDecoder>();
-    if (other->Open(file, error)) return other;
+    if (other->Open(file)) return other;
     return nullptr;
   };
   return decoders;

@@ -153,7 +153,8 @@ class MusicOutput {
   virtual void Stop() = 0;
   // Started, not stopped, and not yet played to its end.
   virtual bool Playing() const = 0;
-  // A stream of the server takes the song.
+  // A stream of the server takes the song; after Stop, until what the
+  // server held of it is dropped.
   virtual bool Heard() const = 0;
   // The last try found no server.
   virtual bool Silent() const = 0;
