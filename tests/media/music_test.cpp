@@ -472,7 +472,9 @@ TEST(SongDecoders, A24BitWavAnAuAndAMidiFileDecodeToSound) {
         peak = std::max(peak, std::abs(int(qFromLittleEndian<qint16>(pcm.constData() + i))));
     }
     EXPECT_GE(frames, c.minFrames) << c.name;
-    if (c.format.sampleRate == kRate) EXPECT_EQ(frames, c.minFrames) << c.name;
+    if (c.format.sampleRate == kRate) {
+      EXPECT_EQ(frames, c.minFrames) << c.name;
+    }
     // The tones reach half the full scale: a 24-bit or big-endian sample
     // read as another kind would not.
     EXPECT_GE(peak, c.minPeak) << c.name;
