@@ -74,6 +74,7 @@ struct Mpg123Library {
   static constexpr int kSigned16 = 0xD0;
   static constexpr int kOk = 0;
   static constexpr int kNewFormat = -11;
+  static constexpr int kDone = -12;
 
   bool Load() {
     QLibrary lib("mpg123", 0);
@@ -168,12 +169,17 @@ class Mpg123Decoder : public SongDecoder {
     const qsizetype frameBytes = 2 * qsizetype(format_.channels);
     QByteArray pcm(frames * frameBytes, Qt::Uninitialized);
     qsizetype filled = 0;
+    int failures = 0;  // reads in a row that gave nothing
     while (filled < pcm.size()) {
       size_t done = 0;
       const int result = lib_->read(handle_, pcm.data() + filled, size_t(pcm.size() - filled), &done);
       filled += qsizetype(done);
+      if (result == Mpg123Library::kOk) continue;
       // A change of format within the file ends the song where it happens.
-      if (result != Mpg123Library::kOk || (done == 0 && result == Mpg123Library::kNewFormat)) break;
+      if (result == Mpg123Library::kNewFormat || result == Mpg123Library::kDone) break;
+      // Damaged frames: the next read goes on from the next good one.
+      failures = done > 0 ? 0 : failures + 1;
+      if (failures > kMaxFailures) break;
     }
     pcm.truncate(filled / frameBytes * frameBytes);
     return pcm;
@@ -182,6 +188,8 @@ class Mpg123Decoder : public SongDecoder {
   bool Seek(qint64 frame) override { return lib_->seek(handle_, frame, SEEK_SET) >= 0; }
 
  private:
+  static constexpr int kMaxFailures = 16;
+
   static ssize_t ReadFile(void* file, void* into, size_t bytes) {
     FILE* f = static_cast<FILE*>(file);
     const size_t got = std::fread(into, 1, bytes, f);
@@ -592,8 +600,7 @@ class MusicWorker {
   platform::SoundFormat format_;
   qint64 length_ = -1;  // frames; negative: not known yet
   Phase phase_ = Phase::Idle;
-  qint64 readFrame_ = 0;   // where the decoder stands
-  qint64 startFrame_ = 0;  // the frame the output's samples begin at
+  qint64 readFrame_ = 0;  // where the decoder stands
   bool allRead_ = false;
   Clock::time_point zero_;  // when the song's first frame sounded, by the clock
   std::optional<Clock::time_point> nextTry_;
@@ -784,6 +791,9 @@ void MusicWorker::Run() {
 void MusicWorker::Handle(const Command& c) {
   using Kind = Command::Kind;
   if (c.kind == Kind::ServerMayBeBack) {
+    // A try that failed a moment ago, before the socket was there, must
+    // not hold this one back.
+    server_->ServerMayBeBack();
     tries_ = kTriesWhenTold;
     if (phase_ == Phase::Clock) nextTry_ = Clock::now();
     return;
@@ -867,23 +877,23 @@ void MusicWorker::Update() {
       const qint64 at = ClockFrame();
       if (!decoder_ && !OpenSong(false)) return;
       if (at != readFrame_ && decoder_->Seek(at)) readFrame_ = at;
-      startFrame_ = readFrame_;
       allRead_ = false;
       phase_ = Phase::Audible;
+      tries_ = 0;  // the server is back: a later loss starts afresh
     } else if (output_->Silent()) {
       EnterClock();
     }
   }
   if (phase_ == Phase::Audible) {
     if (output_->Silent()) {
-      // The server went: the clock goes on from what it has taken.
-      zero_ = Clock::now() -
-              std::chrono::microseconds((startFrame_ + output_->PlayedFrames()) * 1000000 / format_.sampleRate);
+      // The server went: the song goes on by the clock. What was written
+      // to it is no measure: it held seconds it never played.
       output_->Stop();
       EnterClock();
     } else {
       Feed();
-      if (allRead_ && !output_->Playing()) End();
+      // The last samples written, the song lasts until the clock says.
+      if (allRead_ && !output_->Playing() && Clock::now() >= EndTime()) End();
     }
   }
   if ((phase_ == Phase::Clock || phase_ == Phase::Starting) && length_ >= 0 && Clock::now() >= EndTime()) {
@@ -906,6 +916,7 @@ void MusicWorker::Feed() {
     const QByteArray pcm = decoder_->Read(std::min<qint64>(room, format_.sampleRate * kPieceSeconds));
     if (pcm.isEmpty()) {
       allRead_ = true;
+      length_ = readFrame_;
       decoder_.reset();
       output_->Finish();
       return;
@@ -951,7 +962,8 @@ qint64 MusicWorker::ClockFrame() const {
 
 std::optional<Clock::time_point> MusicWorker::Deadline() const {
   std::optional<Clock::time_point> at;
-  if ((phase_ == Phase::Clock || phase_ == Phase::Starting) && length_ >= 0) at = EndTime();
+  if ((phase_ == Phase::Clock || phase_ == Phase::Starting || (phase_ == Phase::Audible && allRead_)) && length_ >= 0)
+    at = EndTime();
   if (phase_ == Phase::Clock && nextTry_ && (!at || *nextTry_ < *at)) at = nextTry_;
   if (refusal_ && (!at || refusalBy_ < *at)) at = refusalBy_;
   return at;

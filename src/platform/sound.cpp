@@ -667,6 +667,11 @@ PlayerThread::~PlayerThread() {
   }
 }
 
+void SoundServer::ServerMayBeBack() {
+  std::lock_guard lock(mutex_);
+  nextTry_.clear();
+}
+
 std::unique_ptr<SoundStream> SoundServer::Open(const SoundFormat& format, const StreamShape& shape) {
   {
     std::lock_guard lock(mutex_);

@@ -77,6 +77,8 @@ class SoundServer {
   virtual bool Usable() = 0;
   // A new stream, or null when the server cannot be reached now.
   std::unique_ptr<SoundStream> Open(const SoundFormat& format, const StreamShape& shape);
+  // The server's socket has appeared: the next Open asks at once.
+  void ServerMayBeBack();
 
  protected:
   // Asks the server for a stream; null when there is none.
