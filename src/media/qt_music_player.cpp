@@ -571,6 +571,7 @@ class MusicWorker {
   enum class Phase { Idle, Ready, Starting, Audible, Clock };
   static constexpr int kTriesWhenTold = 3;
   static constexpr qint64 kPieceSeconds = 2;
+  static constexpr qint64 kSeekStepSeconds = 10;
   static constexpr std::chrono::milliseconds kRefusalWait{1500};
 
   void Handle(const Command& c);
@@ -581,6 +582,10 @@ class MusicWorker {
   void EnterClock();
   void End();
   qint64 ClockFrame() const;
+  bool Quitting() const {
+    std::lock_guard lock(link_->mutex);
+    return link_->quit;
+  }
   std::optional<Clock::time_point> Deadline() const;
   Clock::time_point EndTime() const {
     return zero_ + std::chrono::microseconds(length_ * 1000000 / format_.sampleRate);
@@ -784,6 +789,8 @@ void MusicWorker::Run() {
     if (command) Handle(*command);
     Update();
   }
+  // The decoder's Qt objects go first, before anything can wait for the
+  // server: a thread that leaving no longer waits for holds none of them.
   decoder_.reset();
   output_.reset();
 }
@@ -876,7 +883,14 @@ void MusicWorker::Update() {
     if (output_->Heard()) {
       const qint64 at = ClockFrame();
       if (!decoder_ && !OpenSong(false)) return;
-      if (at != readFrame_ && decoder_->Seek(at)) readFrame_ = at;
+      if (at < readFrame_ && decoder_->Seek(at)) readFrame_ = at;
+      // Forward a piece at a time, as far as the clock has gone meanwhile:
+      // most decoders get there by reading, and leaving waits for none.
+      for (qint64 to = at; readFrame_ < to && !Quitting(); to = ClockFrame()) {
+        const qint64 step = std::min(to, readFrame_ + format_.sampleRate * kSeekStepSeconds);
+        if (!decoder_->Seek(step)) break;
+        readFrame_ = step;
+      }
       allRead_ = false;
       phase_ = Phase::Audible;
       tries_ = 0;  // the server is back: a later loss starts afresh
@@ -935,8 +949,8 @@ void MusicWorker::EnterClock() {
     if (!decoder_) OpenSong(false);
     phase_ = Phase::Clock;
     qint64 frames = readFrame_;
-    while (decoder_) {
-      const qint64 n = decoder_->Read(format_.sampleRate * 10).size() / (2 * format_.channels);
+    while (decoder_ && !Quitting()) {
+      const qint64 n = decoder_->Read(format_.sampleRate * kSeekStepSeconds).size() / (2 * format_.channels);
       if (n == 0) break;
       frames += n;
     }

@@ -103,7 +103,9 @@ inline constexpr int kLeaveWaitMilliseconds = 250;
 // A player's thread, which leaving waits for only briefly: past that, the
 // thread is left to end by itself, or with the process. It owns everything
 // it touches (its state through shared pointers, the player on its own
-// stack), so that nothing it uses goes away under it.
+// stack), so that nothing it uses goes away under it. A thread that makes
+// Qt objects stops its long work when asked and destroys them before it
+// waits for anything a hanging server holds: one left running holds none.
 class PlayerThread {
  public:
   explicit PlayerThread(std::function<void()> run);
