@@ -378,7 +378,8 @@ struct FluidSynthLibrary {
         !get(loadSoundFont, "fluid_synth_sfload") || !get(write, "fluid_synth_write_s16") ||
         !get(voices, "fluid_synth_get_active_voice_count") || !get(newPlayer, "new_fluid_player") ||
         !get(deletePlayer, "delete_fluid_player") || !get(addMidi, "fluid_player_add_mem") ||
-        !get(play, "fluid_player_play") || !get(stop, "fluid_player_stop") || !get(status, "fluid_player_get_status"))
+        !get(play, "fluid_player_play") || !get(stop, "fluid_player_stop") || !get(status, "fluid_player_get_status") ||
+        !get(currentTick, "fluid_player_get_current_tick") || !get(totalTicks, "fluid_player_get_total_ticks"))
       return false;
     // Its messages would go to the terminal.
     for (int level = FLUID_PANIC; level <= FLUID_DBG; ++level) setLog(level, nullptr, nullptr);
@@ -401,6 +402,8 @@ struct FluidSynthLibrary {
   decltype(&fluid_player_play) play = nullptr;
   decltype(&fluid_player_stop) stop = nullptr;
   decltype(&fluid_player_get_status) status = nullptr;
+  decltype(&fluid_player_get_current_tick) currentTick = nullptr;
+  decltype(&fluid_player_get_total_ticks) totalTicks = nullptr;
 };
 
 // The General MIDI instruments the synthesizer plays with: the system's
@@ -465,15 +468,22 @@ class MidiDecoder : public SongDecoder {
   QByteArray Read(qint64 frames) override {
     QByteArray pcm(frames * 4, Qt::Uninitialized);
     qint64 done = 0;
-    while (done < frames) {
-      // Once the file is played, the notes still sounding ring out.
-      if (lib_->status(player_) == FLUID_PLAYER_DONE && (lib_->voices(synth_) == 0 || tail_ >= kRate * kMaxTailSeconds))
-        break;
+    while (done < frames && !ended_) {
+      // The player tells it is done only seconds after its last event.
+      const bool tail = lib_->status(player_) == FLUID_PLAYER_DONE ||
+                        (lib_->totalTicks(player_) > 0 && lib_->currentTick(player_) >= lib_->totalTicks(player_));
+      // Once the file is played, the notes still sounding ring out until
+      // they can no longer be heard.
+      if (tail && (lib_->voices(synth_) == 0 || tail_ >= kRate * kMaxTailSeconds)) break;
       const int block = int(std::min<qint64>(frames - done, kBlockFrames));
       char* at = pcm.data() + done * 4;
       if (lib_->write(synth_, block, at, 0, 2, at, 1, 2) != FLUID_OK) break;
-      if (lib_->status(player_) == FLUID_PLAYER_DONE) tail_ += block;
       done += block;
+      if (!tail) continue;
+      tail_ += block;
+      int peak = 0;
+      for (int i = 0; i < block * 2; ++i) peak = std::max(peak, std::abs(int(qFromLittleEndian<qint16>(at + 2 * i))));
+      ended_ = peak < kInaudible;
     }
     pcm.truncate(done * 4);
     at_ += done;
@@ -490,6 +500,7 @@ class MidiDecoder : public SongDecoder {
  private:
   static constexpr int kBlockFrames = 1024;
   static constexpr int kMaxTailSeconds = 3;
+  static constexpr int kInaudible = 64;  // a sample's size that no one hears
 
   std::shared_ptr<const FluidSynthLibrary> lib_;
   fluid_settings_t* settings_ = nullptr;
@@ -497,6 +508,7 @@ class MidiDecoder : public SongDecoder {
   fluid_player_t* player_ = nullptr;
   qint64 at_ = 0;    // frames read
   qint64 tail_ = 0;  // frames rendered after the file's last event
+  bool ended_ = false;
 };
 
 bool LooksLikeMp3(const QString& file) {
