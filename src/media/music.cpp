@@ -15,9 +15,6 @@ namespace media {
 
 namespace {
 
-// What the add-song command reports when the list cannot be written.
-constexpr char kFileAccessErrorText[] = "Path/File access error";
-
 MusicUnavailableCause AskPlayer(MusicPlayer* player) {
   return player ? player->Availability() : MusicUnavailableCause::NoPlayer;
 }
@@ -37,7 +34,11 @@ Music::Music(MusicServices services, std::unique_ptr<MusicPlayer> player)
     // own report.
     listener.ended = [this] {
       const unsigned run = listRun_;
-      QTimer::singleShot(0, &queue_, [this, run] {
+      // A song that turned out unplayable only once it was playing is told
+      // like one refused at once.
+      const QString refusal = player_->Mode() == MusicPlayer::State::Invalid ? player_->ErrorText() : QString();
+      QTimer::singleShot(0, &queue_, [this, run, refusal] {
+        if (!refusal.isEmpty()) s_.ui.MsgBox(refusal, platform::vbOKOnly | platform::vbCritical, s_.title);
         if (run != listRun_) return;
         SongEnded();
         if (s_.commandDone) s_.commandDone();
@@ -189,12 +190,18 @@ void Music::AddSongToPlayList() {
   state_.SongPath = chosen->path;
   state_.SongTitle = chosen->title;
   state_.LastMusicFolder = QFileInfo(chosen->path).absolutePath();
-  state_.PlayList.append(state_.SongPath);
   s_.settings.SaveSetting(platform::kSettingsApp, platform::kSettingsSection, kMusicSettingKey, state_.LastMusicFolder);
-  if (!WriteMusicListFile(ListPath(), ListLines(state_.PlayList)).isEmpty()) {
-    s_.ui.MsgBox(platform::ProblemText(platform::kFileAccessError, QString(": ") + kFileAccessErrorText),
+  QStringList songs = state_.PlayList;
+  songs.append(state_.SongPath);
+  // The menu shows only what the list file keeps: a song it could not take
+  // would be gone at the next start without a word.
+  if (const QString reason = WriteMusicListFile(ListPath(), ListLines(songs)); !reason.isEmpty()) {
+    s_.ui.MsgBox(platform::ProblemText(platform::kFileAccessError, ": " + platform::SystemReason(reason) + " (" +
+                                                                       QDir::toNativeSeparators(ListPath()) + ")"),
                  platform::vbExclamation, s_.title);
+    return;
   }
+  state_.PlayList = songs;
 }
 
 void Music::ShowMusicMenu() {

@@ -22,12 +22,14 @@
 #include <QUrl>
 #include <QtEndian>
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 
 #include <deque>
 #include <fcntl.h>
+#include <fluidsynth.h>
 #include <mutex>
 #include <optional>
 #include <type_traits>
@@ -72,6 +74,7 @@ struct Mpg123Library {
   static constexpr int kSigned16 = 0xD0;
   static constexpr int kOk = 0;
   static constexpr int kNewFormat = -11;
+  static constexpr int kDone = -12;
 
   bool Load() {
     QLibrary lib("mpg123", 0);
@@ -166,12 +169,17 @@ class Mpg123Decoder : public SongDecoder {
     const qsizetype frameBytes = 2 * qsizetype(format_.channels);
     QByteArray pcm(frames * frameBytes, Qt::Uninitialized);
     qsizetype filled = 0;
+    int failures = 0;  // reads in a row that gave nothing
     while (filled < pcm.size()) {
       size_t done = 0;
       const int result = lib_->read(handle_, pcm.data() + filled, size_t(pcm.size() - filled), &done);
       filled += qsizetype(done);
+      if (result == Mpg123Library::kOk) continue;
       // A change of format within the file ends the song where it happens.
-      if (result != Mpg123Library::kOk || (done == 0 && result == Mpg123Library::kNewFormat)) break;
+      if (result == Mpg123Library::kNewFormat || result == Mpg123Library::kDone) break;
+      // Damaged frames: the next read goes on from the next good one.
+      failures = done > 0 ? 0 : failures + 1;
+      if (failures > kMaxFailures) break;
     }
     pcm.truncate(filled / frameBytes * frameBytes);
     return pcm;
@@ -180,6 +188,8 @@ class Mpg123Decoder : public SongDecoder {
   bool Seek(qint64 frame) override { return lib_->seek(handle_, frame, SEEK_SET) >= 0; }
 
  private:
+  static constexpr int kMaxFailures = 16;
+
   static ssize_t ReadFile(void* file, void* into, size_t bytes) {
     FILE* f = static_cast<FILE*>(file);
     const size_t got = std::fread(into, 1, bytes, f);
@@ -230,20 +240,69 @@ QByteArray ToPcm16(const QAudioBuffer& buffer, int channels) {
   return pcm;
 }
 
+// The rate and channels a WAV, AU or FLAC file declares in its header;
+// nothing for other files or a header that says nothing sensible.
+std::optional<platform::SoundFormat> DeclaredFormat(const QString& file) {
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+  const QByteArray head = f.read(64 * 1024);
+  const char* d = head.constData();
+  const qsizetype n = head.size();
+  platform::SoundFormat format;
+  if (n >= 24 && head.startsWith(".snd")) {
+    format = {int(qFromBigEndian<quint32>(d + 16)), int(qFromBigEndian<quint32>(d + 20))};
+  } else if (n >= 12 && head.startsWith("RIFF") && head.mid(8, 4) == "WAVE") {
+    for (qsizetype at = 12; at + 16 <= n;) {
+      const qsizetype size = qFromLittleEndian<quint32>(d + at + 4);
+      if (head.mid(at, 4) == "fmt ") {
+        format = {int(qFromLittleEndian<quint32>(d + at + 12)), int(qFromLittleEndian<quint16>(d + at + 10))};
+        break;
+      }
+      at += 8 + size + (size & 1);
+    }
+  } else {
+    qsizetype at = 0;
+    // A tag may stand before the stream; its size counts seven bits a byte.
+    if (n >= 10 && head.startsWith("ID3")) {
+      at = 10;
+      for (int i = 6; i < 10; ++i) at += qsizetype(uchar(d[i]) & 0x7F) << (7 * (9 - i));
+    }
+    // The stream's first block tells its rate in 20 bits and its channels
+    // less one in 3.
+    if (at + 8 + 18 <= n && head.mid(at, 4) == "fLaC" && (uchar(d[at + 4]) & 0x7F) == 0) {
+      const auto* p = reinterpret_cast<const uchar*>(d + at + 8 + 10);
+      format = {(p[0] << 12) | (p[1] << 4) | (p[2] >> 4), ((p[2] >> 1) & 7) + 1};
+    }
+  }
+  if (format.sampleRate < platform::kMinSampleRate || format.sampleRate > platform::kMaxSampleRate ||
+      format.channels < 1)
+    return std::nullopt;
+  format.channels = std::min(format.channels, 2);
+  return format;
+}
+
 // Qt's decoder, driven from the player's thread: it hands over what it has
 // read through that thread's events, which are run while it is waited for.
 class QtSongDecoder : public SongDecoder {
  public:
-  bool Open(const QString& file, QString& error) {
+  bool Open(const QString& file) {
     QObject::connect(&decoder_, &QAudioDecoder::finished, &decoder_, [this] { finished_ = true; });
+    // Samples of 24 or 32 bits, and big-endian ones, reach the program only
+    // when 16-bit ones are asked for, which needs the file's own rate and
+    // channels: the decoder converts the samples, not the rate.
+    if (const std::optional<platform::SoundFormat> declared = DeclaredFormat(file)) {
+      QAudioFormat wanted;
+      wanted.setSampleFormat(QAudioFormat::Int16);
+      wanted.setSampleRate(declared->sampleRate);
+      wanted.setChannelCount(declared->channels);
+      decoder_.setAudioFormat(wanted);
+    }
     decoder_.setSource(QUrl::fromLocalFile(file));
     decoder_.start();
     Take(1);
-    if (decoder_.error() != QAudioDecoder::NoError) {
-      error = decoder_.errorString();
-      return false;
-    }
-    return format_.sampleRate > 0;
+    // The decoder's own words name its inner parts, not what is wrong with
+    // the file for the user: the player gives a plain reason instead.
+    return decoder_.error() == QAudioDecoder::NoError && format_.sampleRate > 0;
   }
 
   platform::SoundFormat Format() const override { return format_; }
@@ -298,10 +357,180 @@ class QtSongDecoder : public SongDecoder {
   bool finished_ = false;
 };
 
+// ---- MIDI through FluidSynth ----
+
+// The synthesizer's library, loaded at the first MIDI song; its functions
+// are those its header declares.
+struct FluidSynthLibrary {
+  bool Load() {
+    QLibrary lib("fluidsynth", 3);
+    lib.setLoadHints(QLibrary::PreventUnloadHint);
+    if (!lib.load()) return false;
+    const auto get = [&](auto& fn, const char* name) {
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(lib.resolve(name));
+      return fn != nullptr;
+    };
+    decltype(&fluid_set_log_function) setLog = nullptr;
+    if (!get(setLog, "fluid_set_log_function") || !get(newSettings, "new_fluid_settings") ||
+        !get(deleteSettings, "delete_fluid_settings") || !get(setNum, "fluid_settings_setnum") ||
+        !get(setInt, "fluid_settings_setint") || !get(setStr, "fluid_settings_setstr") ||
+        !get(newSynth, "new_fluid_synth") || !get(deleteSynth, "delete_fluid_synth") ||
+        !get(loadSoundFont, "fluid_synth_sfload") || !get(write, "fluid_synth_write_s16") ||
+        !get(voices, "fluid_synth_get_active_voice_count") || !get(newPlayer, "new_fluid_player") ||
+        !get(deletePlayer, "delete_fluid_player") || !get(addMidi, "fluid_player_add_mem") ||
+        !get(play, "fluid_player_play") || !get(stop, "fluid_player_stop") || !get(status, "fluid_player_get_status") ||
+        !get(currentTick, "fluid_player_get_current_tick") || !get(totalTicks, "fluid_player_get_total_ticks"))
+      return false;
+    // Its messages would go to the terminal.
+    for (int level = FLUID_PANIC; level <= FLUID_DBG; ++level) setLog(level, nullptr, nullptr);
+    return true;
+  }
+
+  decltype(&new_fluid_settings) newSettings = nullptr;
+  decltype(&delete_fluid_settings) deleteSettings = nullptr;
+  decltype(&fluid_settings_setnum) setNum = nullptr;
+  decltype(&fluid_settings_setint) setInt = nullptr;
+  decltype(&fluid_settings_setstr) setStr = nullptr;
+  decltype(&new_fluid_synth) newSynth = nullptr;
+  decltype(&delete_fluid_synth) deleteSynth = nullptr;
+  decltype(&fluid_synth_sfload) loadSoundFont = nullptr;
+  decltype(&fluid_synth_write_s16) write = nullptr;
+  decltype(&fluid_synth_get_active_voice_count) voices = nullptr;
+  decltype(&new_fluid_player) newPlayer = nullptr;
+  decltype(&delete_fluid_player) deletePlayer = nullptr;
+  decltype(&fluid_player_add_mem) addMidi = nullptr;
+  decltype(&fluid_player_play) play = nullptr;
+  decltype(&fluid_player_stop) stop = nullptr;
+  decltype(&fluid_player_get_status) status = nullptr;
+  decltype(&fluid_player_get_current_tick) currentTick = nullptr;
+  decltype(&fluid_player_get_total_ticks) totalTicks = nullptr;
+};
+
+// The General MIDI instruments the synthesizer plays with: the system's
+// chosen SoundFont first, then those Debian's packages install.
+QString GeneralMidiSoundFont() {
+  static constexpr std::array kPlaces = {
+      "/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf3/default-GM.sf3",
+      "/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/sounds/sf3/FluidR3Mono_GM.sf3",
+      "/usr/share/sounds/sf2/TimGM6mb.sf2",
+  };
+  for (const char* place : kPlaces)
+    if (QFileInfo(place).isFile()) return place;
+  return {};
+}
+
+bool LooksLikeMidi(const QString& file) {
+  const QString suffix = QFileInfo(file).suffix().toLower();
+  if (suffix == "mid" || suffix == "midi" || suffix == "kar") return true;
+  QFile f(file);
+  return f.open(QIODevice::ReadOnly) && f.read(4) == "MThd";
+}
+
+// A MIDI file rendered by the synthesizer, in the music's stream and at
+// the pace the stream asks for it.
+class MidiDecoder : public SongDecoder {
+ public:
+  static constexpr int kRate = 44100;
+  static constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
+
+  explicit MidiDecoder(std::shared_ptr<const FluidSynthLibrary> lib) : lib_(std::move(lib)) {}
+  ~MidiDecoder() override {
+    if (player_) {
+      lib_->stop(player_);
+      lib_->deletePlayer(player_);
+    }
+    if (synth_) lib_->deleteSynth(synth_);
+    if (settings_) lib_->deleteSettings(settings_);
+  }
+
+  bool Open(const QString& file, const QString& soundFont) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxFileBytes) return false;
+    const QByteArray midi = f.readAll();
+    if (!midi.startsWith("MThd")) return false;
+    settings_ = lib_->newSettings();
+    if (!settings_) return false;
+    lib_->setNum(settings_, "synth.sample-rate", kRate);
+    // The song's time is the samples rendered, not the clock.
+    lib_->setStr(settings_, "player.timing-source", "sample");
+    lib_->setInt(settings_, "synth.threadsafe-api", 0);
+    synth_ = lib_->newSynth(settings_);
+    if (!synth_ || lib_->loadSoundFont(synth_, QFile::encodeName(soundFont).constData(), 1) == FLUID_FAILED)
+      return false;
+    player_ = lib_->newPlayer(synth_);
+    return player_ && lib_->addMidi(player_, midi.constData(), size_t(midi.size())) == FLUID_OK &&
+           lib_->play(player_) == FLUID_OK;
+  }
+
+  platform::SoundFormat Format() const override { return {kRate, 2}; }
+  qint64 Frames() override { return -1; }
+
+  QByteArray Read(qint64 frames) override {
+    QByteArray pcm(frames * 4, Qt::Uninitialized);
+    qint64 done = 0;
+    while (done < frames && !ended_) {
+      // The player tells it is done only seconds after its last event.
+      const bool tail = lib_->status(player_) == FLUID_PLAYER_DONE ||
+                        (lib_->totalTicks(player_) > 0 && lib_->currentTick(player_) >= lib_->totalTicks(player_));
+      // Once the file is played, the notes still sounding ring out until
+      // they can no longer be heard.
+      if (tail && (lib_->voices(synth_) == 0 || tail_ >= kRate * kMaxTailSeconds)) break;
+      const int block = int(std::min<qint64>(frames - done, kBlockFrames));
+      char* at = pcm.data() + done * 4;
+      if (lib_->write(synth_, block, at, 0, 2, at, 1, 2) != FLUID_OK) break;
+      done += block;
+      if (!tail) continue;
+      tail_ += block;
+      int peak = 0;
+      for (int i = 0; i < block * 2; ++i) peak = std::max(peak, std::abs(int(qFromLittleEndian<qint16>(at + 2 * i))));
+      ended_ = peak < kInaudible;
+    }
+    pcm.truncate(done * 4);
+    at_ += done;
+    return pcm;
+  }
+
+  // Forward only, by rendering what lies between.
+  bool Seek(qint64 frame) override {
+    while (at_ < frame)
+      if (Read(std::min<qint64>(frame - at_, kRate)).isEmpty()) return false;
+    return true;
+  }
+
+ private:
+  static constexpr int kBlockFrames = 1024;
+  static constexpr int kMaxTailSeconds = 3;
+  static constexpr int kInaudible = 64;  // a sample's size that no one hears
+
+  std::shared_ptr<const FluidSynthLibrary> lib_;
+  fluid_settings_t* settings_ = nullptr;
+  fluid_synth_t* synth_ = nullptr;
+  fluid_player_t* player_ = nullptr;
+  qint64 at_ = 0;    // frames read
+  qint64 tail_ = 0;  // frames rendered after the file's last event
+  bool ended_ = false;
+};
+
 bool LooksLikeMp3(const QString& file) {
   if (QFileInfo(file).suffix().compare("mp3", Qt::CaseInsensitive) == 0) return true;
   QFile f(file);
   return f.open(QIODevice::ReadOnly) && f.read(3) == "ID3";
+}
+
+// Why a song is refused, naming its file: `reason` is the decoder's own
+// when it has one.
+QString RefusalText(const QString& file, QString reason) {
+  if (reason.isEmpty()) {
+    const QFileInfo info(file);
+    if (!info.isFile()) {
+      reason = "the file is gone.";
+    } else if (info.size() == 0) {
+      reason = "the file is empty.";
+    } else {
+      reason = "it is damaged, or it is not a music file that this computer can decode.";
+    }
+  }
+  return QString("The file \"%1\" cannot be played: %2").arg(QFileInfo(file).fileName(), reason);
 }
 
 // ---- The player's thread ----
@@ -354,6 +583,8 @@ class MusicWorker {
   enum class Phase { Idle, Ready, Starting, Audible, Clock };
   static constexpr int kTriesWhenTold = 3;
   static constexpr qint64 kPieceSeconds = 2;
+  static constexpr qint64 kSeekStepSeconds = 10;
+  static constexpr std::chrono::milliseconds kRefusalWait{1500};
 
   void Handle(const Command& c);
   void Update();
@@ -363,6 +594,10 @@ class MusicWorker {
   void EnterClock();
   void End();
   qint64 ClockFrame() const;
+  bool Quitting() const {
+    std::lock_guard lock(link_->mutex);
+    return link_->quit;
+  }
   std::optional<Clock::time_point> Deadline() const;
   Clock::time_point EndTime() const {
     return zero_ + std::chrono::microseconds(length_ * 1000000 / format_.sampleRate);
@@ -382,12 +617,13 @@ class MusicWorker {
   platform::SoundFormat format_;
   qint64 length_ = -1;  // frames; negative: not known yet
   Phase phase_ = Phase::Idle;
-  qint64 readFrame_ = 0;   // where the decoder stands
-  qint64 startFrame_ = 0;  // the frame the output's samples begin at
+  qint64 readFrame_ = 0;  // where the decoder stands
   bool allRead_ = false;
   Clock::time_point zero_;  // when the song's first frame sounded, by the clock
   std::optional<Clock::time_point> nextTry_;
-  int tries_ = 0;  // asks left since the server was seen to come back
+  int tries_ = 0;                   // asks left since the server was seen to come back
+  std::optional<QString> refusal_;  // why the song cannot be played, not yet told
+  Clock::time_point refusalBy_;     // when it is told all the same
 };
 
 class QtMusicPlayer : public MusicPlayer {
@@ -450,10 +686,7 @@ class QtMusicPlayer : public MusicPlayer {
 
   State Mode() const override { return state_; }
 
-  QString ErrorText() const override {
-    if (!error_.isEmpty()) return error_;
-    return "The file cannot be played: it is not a music file that this computer can decode.";
-  }
+  QString ErrorText() const override { return error_; }
 
   // The thread's answers.
   void Loaded(unsigned song) {
@@ -568,6 +801,8 @@ void MusicWorker::Run() {
     if (command) Handle(*command);
     Update();
   }
+  // The decoder's Qt objects go first, before anything can wait for the
+  // server: a thread that leaving no longer waits for holds none of them.
   decoder_.reset();
   output_.reset();
 }
@@ -575,11 +810,15 @@ void MusicWorker::Run() {
 void MusicWorker::Handle(const Command& c) {
   using Kind = Command::Kind;
   if (c.kind == Kind::ServerMayBeBack) {
+    // A try that failed a moment ago, before the socket was there, must
+    // not hold this one back.
+    server_->ServerMayBeBack();
     tries_ = kTriesWhenTold;
     if (phase_ == Phase::Clock) nextTry_ = Clock::now();
     return;
   }
   if (c.kind == Kind::Open) {
+    refusal_.reset();
     output_->Stop();
     decoder_.reset();
     phase_ = Phase::Idle;
@@ -603,6 +842,7 @@ void MusicWorker::Handle(const Command& c) {
     return;
   }
   // Stop and Close.
+  refusal_.reset();
   output_->Stop();
   decoder_.reset();
   phase_ = Phase::Idle;
@@ -616,13 +856,18 @@ bool MusicWorker::OpenSong(bool answer) {
     format_ = decoder_->Format();
     // A rate the server could not play is no music, as it is no sound.
     if (format_.sampleRate < platform::kMinSampleRate || format_.sampleRate > platform::kMaxSampleRate ||
-        format_.channels < 1 || format_.channels > 2)
+        format_.channels < 1 || format_.channels > 2) {
       decoder_.reset();
+      error = "it is not a music file that this computer can decode.";
+    }
   }
   if (!decoder_) {
     phase_ = Phase::Idle;
+    // Told once the song before is no longer heard.
+    refusal_ = RefusalText(file_, error);
+    refusalBy_ = Clock::now() + kRefusalWait;
     file_.clear();
-    link_->Answer([player = player_, song = song_, error] { player->Failed(song, error); });
+    Update();
     return false;
   }
   length_ = decoder_->Frames();
@@ -641,28 +886,40 @@ void MusicWorker::StartOutput() {
 }
 
 void MusicWorker::Update() {
+  // A server that hangs may never say the song has gone quiet.
+  if (refusal_ && (!output_->Heard() || Clock::now() >= refusalBy_)) {
+    link_->Answer([player = player_, song = song_, text = *refusal_] { player->Failed(song, text); });
+    refusal_.reset();
+  }
   if (phase_ == Phase::Starting) {
     if (output_->Heard()) {
       const qint64 at = ClockFrame();
       if (!decoder_ && !OpenSong(false)) return;
-      if (at != readFrame_ && decoder_->Seek(at)) readFrame_ = at;
-      startFrame_ = readFrame_;
+      if (at < readFrame_ && decoder_->Seek(at)) readFrame_ = at;
+      // Forward a piece at a time, as far as the clock has gone meanwhile:
+      // most decoders get there by reading, and leaving waits for none.
+      for (qint64 to = at; readFrame_ < to && !Quitting(); to = ClockFrame()) {
+        const qint64 step = std::min(to, readFrame_ + format_.sampleRate * kSeekStepSeconds);
+        if (!decoder_->Seek(step)) break;
+        readFrame_ = step;
+      }
       allRead_ = false;
       phase_ = Phase::Audible;
+      tries_ = 0;  // the server is back: a later loss starts afresh
     } else if (output_->Silent()) {
       EnterClock();
     }
   }
   if (phase_ == Phase::Audible) {
     if (output_->Silent()) {
-      // The server went: the clock goes on from what it has taken.
-      zero_ = Clock::now() -
-              std::chrono::microseconds((startFrame_ + output_->PlayedFrames()) * 1000000 / format_.sampleRate);
+      // The server went: the song goes on by the clock. What was written
+      // to it is no measure: it held seconds it never played.
       output_->Stop();
       EnterClock();
     } else {
       Feed();
-      if (allRead_ && !output_->Playing()) End();
+      // The last samples written, the song lasts until the clock says.
+      if (allRead_ && !output_->Playing() && Clock::now() >= EndTime()) End();
     }
   }
   if ((phase_ == Phase::Clock || phase_ == Phase::Starting) && length_ >= 0 && Clock::now() >= EndTime()) {
@@ -685,6 +942,7 @@ void MusicWorker::Feed() {
     const QByteArray pcm = decoder_->Read(std::min<qint64>(room, format_.sampleRate * kPieceSeconds));
     if (pcm.isEmpty()) {
       allRead_ = true;
+      length_ = readFrame_;
       decoder_.reset();
       output_->Finish();
       return;
@@ -703,8 +961,8 @@ void MusicWorker::EnterClock() {
     if (!decoder_) OpenSong(false);
     phase_ = Phase::Clock;
     qint64 frames = readFrame_;
-    while (decoder_) {
-      const qint64 n = decoder_->Read(format_.sampleRate * 10).size() / (2 * format_.channels);
+    while (decoder_ && !Quitting()) {
+      const qint64 n = decoder_->Read(format_.sampleRate * kSeekStepSeconds).size() / (2 * format_.channels);
       if (n == 0) break;
       frames += n;
     }
@@ -730,8 +988,10 @@ qint64 MusicWorker::ClockFrame() const {
 
 std::optional<Clock::time_point> MusicWorker::Deadline() const {
   std::optional<Clock::time_point> at;
-  if ((phase_ == Phase::Clock || phase_ == Phase::Starting) && length_ >= 0) at = EndTime();
+  if ((phase_ == Phase::Clock || phase_ == Phase::Starting || (phase_ == Phase::Audible && allRead_)) && length_ >= 0)
+    at = EndTime();
   if (phase_ == Phase::Clock && nextTry_ && (!at || *nextTry_ < *at)) at = nextTry_;
+  if (refusal_ && (!at || refusalBy_ < *at)) at = refusalBy_;
   return at;
 }
 
@@ -753,17 +1013,39 @@ SongDecoders SystemSongDecoders() {
   struct Libraries {
     std::shared_ptr<Mpg123Library> mpg123 = std::make_shared<Mpg123Library>();
     bool mpg123Loaded = false;
+    std::shared_ptr<FluidSynthLibrary> fluidSynth;  // made at the first MIDI song
+    bool fluidSynthLoaded = false;
   };
   auto libs = std::make_shared<Libraries>();
   SongDecoders decoders;
   decoders.availability = [libs] { return SystemAvailability(libs->mpg123, libs->mpg123Loaded); };
   decoders.open = [libs](const QString& file, QString& error) -> std::unique_ptr<SongDecoder> {
+    if (LooksLikeMidi(file)) {
+      if (!libs->fluidSynth) {
+        libs->fluidSynth = std::make_shared<FluidSynthLibrary>();
+        libs->fluidSynthLoaded = libs->fluidSynth->Load();
+      }
+      if (!libs->fluidSynthLoaded) {
+        error = "MIDI music needs the FluidSynth synthesizer, which is not installed (the package libfluidsynth3).";
+        return nullptr;
+      }
+      const QString soundFont = GeneralMidiSoundFont();
+      if (soundFont.isEmpty()) {
+        error =
+            "MIDI music needs a General MIDI SoundFont, the instruments the synthesizer plays with, and none "
+            "is installed (the package timgm6mb-soundfont or fluid-soundfont-gm gives one).";
+        return nullptr;
+      }
+      auto midi = std::make_unique<MidiDecoder>(libs->fluidSynth);
+      if (midi->Open(file, soundFont)) return midi;
+      return nullptr;
+    }
     if (libs->mpg123Loaded && LooksLikeMp3(file)) {
       auto mp3 = std::make_unique<Mpg123Decoder>(libs->mpg123);
       if (mp3->Open(file)) return mp3;
     }
     auto other = std::make_unique<QtSongDecoder>();
-    if (other->Open(file, error)) return other;
+    if (other->Open(file)) return other;
     return nullptr;
   };
   return decoders;

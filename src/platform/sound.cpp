@@ -415,9 +415,15 @@ class MusicThread {
       if (q_->quit) return;
       if (q_->cut) {
         q_->cut = false;
+        const unsigned start = q_->start;
         lock.unlock();
         if (stream_ && !stream_->Flush()) stream_.reset();
         lock.lock();
+        // A song stopped is heard until what the server held is dropped.
+        if (start == q_->start && !q_->playing && q_->heard) {
+          q_->heard = false;
+          Notify(lock);
+        }
         continue;
       }
       const SoundFormat format = q_->format;
@@ -584,7 +590,7 @@ class ThreadMusicOutput : public MusicOutput {
       Clear();
       q_->playing = false;
       q_->connect = false;
-      q_->heard = false;
+      q_->heard = q_->heard && q_->cut;  // until the server's samples are dropped
       ++q_->start;
     }
     q_->wake.notify_one();
@@ -659,6 +665,11 @@ PlayerThread::~PlayerThread() {
   } else {
     thread_.detach();
   }
+}
+
+void SoundServer::ServerMayBeBack() {
+  std::lock_guard lock(mutex_);
+  nextTry_.clear();
 }
 
 std::unique_ptr<SoundStream> SoundServer::Open(const SoundFormat& format, const StreamShape& shape) {

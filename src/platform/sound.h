@@ -77,6 +77,8 @@ class SoundServer {
   virtual bool Usable() = 0;
   // A new stream, or null when the server cannot be reached now.
   std::unique_ptr<SoundStream> Open(const SoundFormat& format, const StreamShape& shape);
+  // The server's socket has appeared: the next Open asks at once.
+  void ServerMayBeBack();
 
  protected:
   // Asks the server for a stream; null when there is none.
@@ -101,7 +103,9 @@ inline constexpr int kLeaveWaitMilliseconds = 250;
 // A player's thread, which leaving waits for only briefly: past that, the
 // thread is left to end by itself, or with the process. It owns everything
 // it touches (its state through shared pointers, the player on its own
-// stack), so that nothing it uses goes away under it.
+// stack), so that nothing it uses goes away under it. A thread that makes
+// Qt objects stops its long work when asked and destroys them before it
+// waits for anything a hanging server holds: one left running holds none.
 class PlayerThread {
  public:
   explicit PlayerThread(std::function<void()> run);
@@ -153,7 +157,8 @@ class MusicOutput {
   virtual void Stop() = 0;
   // Started, not stopped, and not yet played to its end.
   virtual bool Playing() const = 0;
-  // A stream of the server takes the song.
+  // A stream of the server takes the song; after Stop, until what the
+  // server held of it is dropped.
   virtual bool Heard() const = 0;
   // The last try found no server.
   virtual bool Silent() const = 0;

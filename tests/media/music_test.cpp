@@ -6,8 +6,13 @@
 #include <QDir>
 #include <QFile>
 #include <QTimer>
+#include <QtEndian>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <mutex>
 
 #include "media/music_list_file.h"
 #include "platform/settings.h"
@@ -270,6 +275,13 @@ TEST_F(MusicTest, AListThatCannotBeWrittenKeepsItsBytesAndIsToldOnce) {
     if (!music->RemoveSong(3) || !music->RemoveSong(2)) return 11;
     if (FileBytes(ListFile()) != list) return 12;
     if (ui.boxes.size() != 1 || !ui.boxes[0].text.contains("File too large")) return 13;
+    // A song added then names the reason and the file, and is not listed.
+    ui.files.push_back(platform::ChosenFile{Song("two.mp3"), "two.mp3"});
+    music->AddSongToPlayList();
+    if (ui.boxes.size() != 2 || !ui.boxes[1].text.contains("File too large") ||
+        !ui.boxes[1].text.contains(kMusicListFile))
+      return 14;
+    if (music->state().PlayList != QStringList{Song("one.mp3")}) return 15;
     return 0;
   });
   ASSERT_TRUE(WIFEXITED(status));
@@ -382,6 +394,222 @@ TEST(MusicPlayer, WithoutAServerNothingIsReadAndTheSongStillEnds) {
   EXPECT_EQ(player->Mode(), MusicPlayer::State::Stopped);
   EXPECT_GE(server->tries, 1) << "the server was never asked for";
   EXPECT_EQ(*reads, 0) << "the song was read with no one to hear it";
+}
+
+// The server goes and comes back while a song plays: the song is heard
+// again where its clock stands, not where the samples written to the
+// server had reached (the server takes seconds ahead of what it plays).
+TEST(MusicPlayer, AfterTheServerRestartsTheSongGoesOnWhereItsClockStands) {
+  using Clock = std::chrono::steady_clock;
+  constexpr int kRate = 8000;
+  constexpr qint64 kStep = 100;  // each sample tells the song's place, in steps of this many frames
+  // A minute whose samples number its places.
+  class NumberedSong : public SongDecoder {
+   public:
+    platform::SoundFormat Format() const override { return {kRate, 1}; }
+    qint64 Frames() override { return 60 * kRate; }
+    QByteArray Read(qint64 frames) override {
+      QByteArray pcm;
+      for (; frames > 0 && at_ < Frames(); --frames, ++at_) {
+        char sample[2];
+        qToLittleEndian<qint16>(qint16(at_ / kStep), sample);
+        pcm.append(sample, 2);
+      }
+      return pcm;
+    }
+    bool Seek(qint64 frame) override {
+      at_ = frame;
+      return true;
+    }
+
+   private:
+    qint64 at_ = 0;
+  };
+  // Takes three seconds ahead of what it plays, like the real one.
+  struct Server : platform::SoundServer {
+    struct Stream : platform::SoundStream {
+      Stream(Server& server, int number) : s(server), n(number) {}
+      bool Write(const char* pcm, qsizetype bytes) override {
+        std::unique_lock lock(s.mutex);
+        if (!s.up) return false;
+        if (s.firstWrite.size() == size_t(n)) {
+          s.firstWrite.push_back(Clock::now());
+          s.firstPlace.push_back(qFromLittleEndian<qint16>(pcm) * kStep);
+        }
+        written += bytes / 2;
+        const auto played = s.firstWrite[n] + std::chrono::milliseconds((written - 3 * kRate) * 1000 / kRate);
+        s.wake.wait_until(lock, played, [&] { return !s.up; });
+        s.written = written;
+        s.wake.notify_all();
+        return s.up;
+      }
+      bool Flush() override {
+        std::lock_guard lock(s.mutex);
+        return s.up;
+      }
+      Server& s;
+      int n;
+      qint64 written = 0;
+    };
+    bool Usable() override { return true; }
+    std::unique_ptr<platform::SoundStream> Connect(const platform::SoundFormat&,
+                                                   const platform::StreamShape&) override {
+      std::lock_guard lock(mutex);
+      ++tries;
+      wake.notify_all();
+      if (!up) return nullptr;
+      return std::make_unique<Stream>(*this, streams++);
+    }
+    void Set(bool isUp) {
+      {
+        std::lock_guard lock(mutex);
+        up = isUp;
+      }
+      wake.notify_all();
+    }
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool up = true;
+    int tries = 0;
+    int streams = 0;
+    qint64 written = 0;  // by the last stream
+    std::vector<Clock::time_point> firstWrite;
+    std::vector<qint64> firstPlace;
+  };
+  // Asked for again every second, as a server that has no socket here is.
+  const QByteArray named = qgetenv("PULSE_SERVER");
+  qputenv("PULSE_SERVER", "tcp:127.0.0.1");
+  auto server = std::make_shared<Server>();
+  SongDecoders decoders;
+  decoders.availability = [] { return MusicUnavailableCause::None; };
+  decoders.open = [](const QString&, QString&) -> std::unique_ptr<SongDecoder> {
+    return std::make_unique<NumberedSong>();
+  };
+  std::unique_ptr<MusicPlayer> player = CreateMusicPlayer(server, decoders);
+  platform::WaitService wait;
+  // The server's side is waited for on its own: nothing of it is an event here.
+  const auto await = [&](auto condition) {
+    std::unique_lock lock(server->mutex);
+    return server->wake.wait_for(lock, std::chrono::seconds(30), condition);
+  };
+  const auto locked = [&](auto f) {
+    std::lock_guard lock(server->mutex);
+    return f();
+  };
+  player->Open("song.mp3");
+  ASSERT_TRUE(wait.WaitUntil([&] { return player->Mode() == MusicPlayer::State::Loaded; }, 30));
+  const Clock::time_point play = Clock::now();
+  player->Play();
+  ASSERT_TRUE(await([&] { return server->written >= 4 * kRate; }));
+  const Clock::time_point down = Clock::now();
+  const int triesBefore = locked([&] { return server->tries; });
+  server->Set(false);
+  ASSERT_TRUE(await([&] { return server->tries > triesBefore; }));
+  server->Set(true);
+  ASSERT_TRUE(await([&] { return server->firstWrite.size() == 2; }));
+  const auto frames = [](Clock::duration d) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(d).count() * kRate / 1000;
+  };
+  const qint64 place = locked([&] { return server->firstPlace[1]; });
+  const Clock::time_point heard = locked([&] { return server->firstWrite[1]; });
+  const Clock::time_point first = locked([&] { return server->firstWrite[0]; });
+  EXPECT_LE(place, frames(heard - play) + kStep) << "ahead of its clock";
+  EXPECT_GE(place, frames(down - first) - kStep) << "behind its clock";
+  player.reset();
+  if (named.isNull()) {
+    qunsetenv("PULSE_SERVER");
+  } else {
+    qputenv("PULSE_SERVER", named);
+  }
+}
+
+// Songs of the kinds the add-song chooser offers, made here, each decode to
+// sound through the system's own decoders: a 24-bit WAV, a big-endian AU
+// and a MIDI file played by the synthesizer.
+TEST(SongDecoders, A24BitWavAnAuAndAMidiFileDecodeToSound) {
+  qputenv("QT_MEDIA_BACKEND", "gstreamer");
+  TempHome home;
+  // Half a second of a tone at half the full scale.
+  constexpr int kRate = 22050;
+  constexpr int kFrames = kRate / 2;
+  const auto tone = [](int frame) { return 0.5 * std::sin(frame * 2 * M_PI * 440 / kRate); };
+  const auto le = [](QByteArray& b, quint32 v, int bytes) {
+    for (int i = 0; i < bytes; ++i) b.append(char(v >> (8 * i)));
+  };
+  const auto be = [](QByteArray& b, quint32 v, int bytes) {
+    for (int i = bytes - 1; i >= 0; --i) b.append(char(v >> (8 * i)));
+  };
+
+  QByteArray wav = "RIFF";
+  le(wav, 36 + kFrames * 3, 4);
+  wav += "WAVEfmt ";
+  le(wav, 16, 4);
+  le(wav, 1, 2);  // PCM
+  le(wav, 1, 2);
+  le(wav, kRate, 4);
+  le(wav, kRate * 3, 4);
+  le(wav, 3, 2);
+  le(wav, 24, 2);
+  wav += "data";
+  le(wav, kFrames * 3, 4);
+  for (int f = 0; f < kFrames; ++f) le(wav, quint32(qint32(std::lround(tone(f) * 8388607))), 3);
+
+  QByteArray au = ".snd";
+  for (const quint32 v : {24u, quint32(kFrames * 2), 3u /* 16-bit linear */, quint32(kRate), 1u}) be(au, v, 4);
+  for (int f = 0; f < kFrames; ++f) be(au, quint32(qint32(std::lround(tone(f) * 32767))), 2);
+
+  // One track: a piano's middle C for a quarter note at 120 beats a minute.
+  const QByteArray track = QByteArray::fromHex(
+      "00c000"
+      "00903c64"
+      "60803c40"
+      "00ff2f00");
+  QByteArray midi = QByteArray::fromHex(
+                        "4d546864"
+                        "00000006"
+                        "0000"
+                        "0001"
+                        "0060") +
+                    "MTrk";
+  be(midi, quint32(track.size()), 4);
+  midi += track;
+
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    platform::SoundFormat format;
+    qint64 minFrames;
+    int minPeak;
+    int maxPeak;
+  };
+  const std::vector<Case> cases = {{"tone.wav", wav, {kRate, 1}, kFrames, 15000, 17000},
+                                   {"tone.au", au, {kRate, 1}, kFrames, 15000, 17000},
+                                   {"note.mid", midi, {44100, 2}, 44100 / 2, 500, 32767}};
+  SongDecoders decoders = SystemSongDecoders();
+  ASSERT_EQ(decoders.availability(), MusicUnavailableCause::None);
+  for (const Case& c : cases) {
+    const QString file = home.Path() + "/" + c.name;
+    WriteFile(file, c.bytes);
+    QString error;
+    const std::unique_ptr<SongDecoder> song = decoders.open(file, error);
+    ASSERT_TRUE(song) << c.name << ": " << error.toStdString();
+    EXPECT_EQ(song->Format(), c.format) << c.name;
+    qint64 frames = 0;
+    int peak = 0;
+    for (QByteArray pcm; !(pcm = song->Read(4096)).isEmpty();) {
+      frames += pcm.size() / (2 * c.format.channels);
+      for (qsizetype i = 0; i + 1 < pcm.size(); i += 2)
+        peak = std::max(peak, std::abs(int(qFromLittleEndian<qint16>(pcm.constData() + i))));
+    }
+    EXPECT_GE(frames, c.minFrames) << c.name;
+    if (c.format.sampleRate == kRate) {
+      EXPECT_EQ(frames, c.minFrames) << c.name;
+    }
+    // The tones reach half the full scale: a 24-bit or big-endian sample
+    // read as another kind would not.
+    EXPECT_GE(peak, c.minPeak) << c.name;
+    EXPECT_LE(peak, c.maxPeak) << c.name;
+  }
 }
 
 }  // namespace
