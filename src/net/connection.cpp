@@ -243,7 +243,10 @@ void Connection::NetCleanUp() {
   net.NetConnCount = 0;
   if (!net.SettingUp() && net.NetFileOpen) play::SaveScoreRec(parts_.scores, parts_.scoreStore);
 
+  // Whatever the game had on the table goes with it, a deal under way
+  // included.
   table::TableView& view = parts_.view;
+  view.ClearTable();
   view.SetLabelVisible(TableLabel::StatusMsg, false);
   view.SetImageVisible(table::TableImage::imgIcon, false);
   view.SetLabelVisible(TableLabel::lblWAIT, false);
