@@ -361,7 +361,13 @@ void Connection::Winsock1_Error(int index, int number, const QString& descriptio
     }
     ui.MsgBox("Restart Marrowdale to connect correctly.\r\nError " + vb::Str(number) + "\r\n" + description,
               platform::vbInformation, platform::kProgramTitle);
-    net.NetIsHost = play::kNetAttemptFailed;
+    // The two boxes have told why the attempt failed: it ends here, and the
+    // set-up adds no box of its own.
+    parts_.view.SetLabelVisible(TableLabel::StatusMsg, false);
+    net.NetIsHost = play::kNetRemote;
+    if (play::IsOnline(net.NetConnIndex)) NetCleanUp();
+    parts_.wait.Wake();
+    return;
   } else if (number == platform::kWsaAddressInUse) {
     ui.MsgBox("Resetting the Local Port!\r\nError " + vb::Str(number) + "\r\n" + description +
                   "\r\n(No problem, just do the Marrowdale connection again.)",

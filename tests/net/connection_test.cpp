@@ -284,10 +284,9 @@ TEST(Connection, AClosedPortFailsTheRemoteOnce) {
   remote.StartSetup();
   ASSERT_TRUE(RunUntil([&] { return remote.returned; }, {&remote}));
   const QStringList boxes = remote.BoxTexts();
-  ASSERT_EQ(boxes.size(), 3);
+  ASSERT_EQ(boxes.size(), 2);
   EXPECT_TRUE(boxes[0].startsWith("The HOST is not listening!"));
   EXPECT_TRUE(boxes[1].startsWith("Restart Marrowdale to connect correctly.\r\nError  10061"));
-  EXPECT_EQ(boxes[2], kConnectionFailedText);
   EXPECT_EQ(remote.net.NetConnIndex, play::kNetOffline);
   EXPECT_EQ(remote.net.NetIsHost, play::kNetRemote);
   EXPECT_EQ(remote.ThinkDelay, 0.5f);
