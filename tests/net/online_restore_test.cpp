@@ -11,6 +11,7 @@
 #include "net/online_game.h"
 #include "play/move_rig.h"
 #include "play/records/saved_game_record.h"
+#include "play/state/utilities.h"
 #include "play/table_builder.h"
 #include "support/temp_home.h"
 #include "table/card.h"
@@ -209,6 +210,10 @@ TEST(OnlineRestore, RestartBackUpAndASavedGameAreHandedOverWhole) {
     EXPECT_FALSE(host.side.net.NetResyncBusy);
     EXPECT_FALSE(host.commands.NetRestartPending || host.commands.RestoringPreviousTurn || host.commands.NetSecureGame);
     EXPECT_EQ(host.side.state.CurrentTurn, table::Turn::Local);
+    if (mode != Mode::BackUp) {
+      EXPECT_EQ(host.side.view.Label(table::TableLabel::lblTurn),
+                mode == Mode::Restart ? QString() : QString(play::kYourTurnText));
+    }
     EXPECT_TRUE(host.side.view.pilesEnabled);
     if (hostTurn == table::Turn::Local) {
       EXPECT_TRUE(host.piles == restored);
