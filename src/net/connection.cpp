@@ -255,6 +255,10 @@ void Connection::NetCleanUp() {
   if (frmChat_) frmChat_->Command1->setEnabled(false);
 
   parts_.netScores.NetScoreRecNo = 0;
+  // A hand-over the connection ended in the middle of is over: the next
+  // game is dealt, not resumed.
+  net.NetResyncBusy = false;
+  NetDataText_.clear();
   net.NetConnIndex = play::kNetOffline;
   OpponentAvatar_.clear();
   // A second clean-up after a failed attempt must not lose the pause kept
