@@ -174,6 +174,7 @@ int main(int argc, char** argv) {
                                                                           .table = program.frmPlay(),
                                                                           .net = program.net(),
                                                                           .piles = program.piles(),
+                                                                          .guard = program.guard(),
                                                                           .menus = program.menus(),
                                                                           .turns = program.turns(),
                                                                           .human = program.humanTurn()},

@@ -114,8 +114,12 @@ void Connection::ChatDispatch(const QString& line, bool offerLink) {
   }
   if (r.status) SetStatus(TableLabel::StatusMsg, *r.status, true);
   if (r.message) view.SetLabel(TableLabel::lblMessage, *r.message);
-  if (r.busyRefused) {
-    parts_.ui.MsgBox(kBusyRefusedText, platform::vbCritical, kBusyRefusedTitle);
+  if (r.busyRefused || r.tooSlowRefused) {
+    if (r.busyRefused) {
+      parts_.ui.MsgBox(kBusyRefusedText, platform::vbCritical, kBusyRefusedTitle);
+    } else {
+      parts_.ui.MsgBox(kTooSlowRefusedText, platform::vbExclamation, platform::kProgramTitle);
+    }
     NetCleanUp();
     net.NetMsgKind = 0;
     return;

@@ -135,9 +135,12 @@ ChatReceipt ReadChatLine(const QString& line, const ChatReceiveContext& context)
   // A host that greeted this side may still take another caller (or make
   // room for newer ones): its busy line then comes after the greeting, as
   // the host sends it and no player's words can be.
-  r.busyRefused =
-      context.remote && (context.peerVersionEmpty ? rest.contains(QLatin1String(kBusyChatText))
-                                                  : context.joining && rest == QLatin1String(kBusyChatText));
+  const auto refusal = [&](const char* text) {
+    return context.remote && (context.peerVersionEmpty ? rest.contains(QLatin1String(text))
+                                                       : context.joining && rest == QLatin1String(text));
+  };
+  r.busyRefused = refusal(kBusyChatText);
+  r.tooSlowRefused = refusal(kTooSlowChatText);
   return r;
 }
 

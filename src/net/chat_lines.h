@@ -37,6 +37,12 @@ inline constexpr char kBusyChatText[] = "MD: So you want to play with us? Sorry 
 inline constexpr char kBusyRefusedTitle[] = "Impossible";
 inline constexpr char kBusyRefusedText[] =
     "You cannot join this game now: the host is busy with another caller.\r\nYou may try again later.";
+// The host's word to a caller that did not give its name in time, and what
+// the caller's player is told of it.
+inline constexpr char kTooSlowChatText[] = "MD: Your program answered too slowly and was let go.";
+inline constexpr char kTooSlowRefusedText[] =
+    "The host let this connection go: your program did not answer its greeting in time.\r\n"
+    "The connection may be slow; you may try again.";
 inline constexpr char kLinkTitle[] = "Open Link";
 
 // The file a peer (or the input line) names in the folder: a bare name of at
@@ -80,6 +86,7 @@ struct ChatReceipt {
   QString link;                    // an openable address to offer the player
   bool remoteQuit = false;         // the host quit: the save question follows
   bool busyRefused = false;        // the host is busy: this side gives up
+  bool tooSlowRefused = false;     // the host let this side go for answering too slowly
 };
 
 ChatReceipt ReadChatLine(const QString& line, const ChatReceiveContext& context);

@@ -243,7 +243,10 @@ void Connection::NetCleanUp() {
   net.NetConnCount = 0;
   if (!net.SettingUp() && net.NetFileOpen) play::SaveScoreRec(parts_.scores, parts_.scoreStore);
 
+  // Whatever the game had on the table goes with it, a deal under way
+  // included.
   table::TableView& view = parts_.view;
+  view.ClearTable();
   view.SetLabelVisible(TableLabel::StatusMsg, false);
   view.SetImageVisible(table::TableImage::imgIcon, false);
   view.SetLabelVisible(TableLabel::lblWAIT, false);
@@ -252,6 +255,10 @@ void Connection::NetCleanUp() {
   if (frmChat_) frmChat_->Command1->setEnabled(false);
 
   parts_.netScores.NetScoreRecNo = 0;
+  // A hand-over the connection ended in the middle of is over: the next
+  // game is dealt, not resumed.
+  net.NetResyncBusy = false;
+  NetDataText_.clear();
   net.NetConnIndex = play::kNetOffline;
   OpponentAvatar_.clear();
   // A second clean-up after a failed attempt must not lose the pause kept
@@ -358,7 +365,13 @@ void Connection::Winsock1_Error(int index, int number, const QString& descriptio
     }
     ui.MsgBox("Restart Marrowdale to connect correctly.\r\nError " + vb::Str(number) + "\r\n" + description,
               platform::vbInformation, platform::kProgramTitle);
-    net.NetIsHost = play::kNetAttemptFailed;
+    // The two boxes have told why the attempt failed: it ends here, and the
+    // set-up adds no box of its own.
+    parts_.view.SetLabelVisible(TableLabel::StatusMsg, false);
+    net.NetIsHost = play::kNetRemote;
+    if (play::IsOnline(net.NetConnIndex)) NetCleanUp();
+    parts_.wait.Wake();
+    return;
   } else if (number == platform::kWsaAddressInUse) {
     ui.MsgBox("Resetting the Local Port!\r\nError " + vb::Str(number) + "\r\n" + description +
                   "\r\n(No problem, just do the Marrowdale connection again.)",

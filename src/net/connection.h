@@ -106,6 +106,7 @@ constexpr double kQuitNoticePauseSeconds = 0.02;
 inline constexpr char kConnectionFailedText[] = "Network connection failed.";
 inline constexpr char kHostSilentText[] =
     "The HOST did not answer.\r\nCheck that you have the correct IP ADDRESS from the HOST.";
+inline constexpr char kHostLeftText[] = "The HOST closed the connection before the game began.";
 inline constexpr char kNotInServiceText[] =
     "We're sorry, that number is not in service at this time.\r\nPlease check your number and dial again.";
 inline constexpr char kEndConnectionTitle[] = "TERMINATE Marrowdale Connection";
@@ -254,9 +255,10 @@ class Connection : public QObject,
   };
   // How a caller that does not take the seat is let go.
   enum class Farewell {
-    Quiet,  // closed without a word: out of time, or it hung up
+    Quiet,  // closed without a word: it hung up, or the host stops listening
     Go,     // "GO": it sent what no program of the game sends
     Busy,   // the busy line and "GO": another caller has taken the seat, or newer ones its room
+    Slow,   // the line that says so and "GO": it did not give its name in time
   };
   // A caller of the host, greeted on a socket of its own.
   struct Caller {
@@ -314,9 +316,9 @@ class Connection : public QObject,
   void NoteRefusedCallers();
   // The host did not finish the handshake in time: the remote gives it up.
   void HandshakeTimedOut();
-  // The handshake with the host ended unfinished (out of time, or the host
-  // closed): the remote gives the host up.
-  void HandshakeBroken();
+  // The handshake with the host ended unfinished, out of time or (hostLeft)
+  // closed by the host: the remote gives the host up.
+  void HandshakeBroken(bool hostLeft);
 
   // The receive queue (receive_queue.cpp).
   void Winsock1_DataArrival(int index, qint64 bytesTotal);

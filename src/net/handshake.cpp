@@ -2,7 +2,7 @@
 // caller with its version, each on a socket of its own, and the first that
 // answers with its version and its name takes the seat; the others are then
 // told the host is busy, as is every later caller. A caller that has not
-// given its name in time is let go without a word; one that newer callers
+// given its name in time is told so and let go; one that newer callers
 // crowd out is told the host is busy, so that a fair program among them
 // says so. The joining side gives a host up that has not finished the
 // exchange in time.
@@ -23,6 +23,20 @@
 #include "play/state/top_level_command.h"
 
 namespace net {
+
+namespace {
+
+// The host's word to a caller it lets go, "GO" after it, and the socket
+// closed.
+void TellAndClose(platform::Winsock& socket, const char* text) {
+  socket.SendData(Line(ChatLine(1, text)));
+  socket.SendData(Line(QString::fromLatin1(kTagGO)));
+  // What the caller sent is not read: unread, it would cut the answer off.
+  socket.GetData();
+  socket.Close();
+}
+
+}  // namespace
 
 void Connection::ConnectionHandShake(std::int16_t SocketIndex) {
   SendNetMessage(IpLine(NetVersionText_, SocketIndex), SocketIndex);
@@ -159,6 +173,8 @@ void Connection::LetCallerGo(std::deque<Caller>::iterator caller, Farewell farew
   } else {
     if (farewell == Farewell::Busy) {
       RefuseBusy(*socket);
+    } else if (farewell == Farewell::Slow) {
+      TellAndClose(*socket, kTooSlowChatText);
     } else {
       socket->SendData(Line(QString::fromLatin1(kTagGO)));
       // What the caller sent is not read: unread, it would cut the answer off.
@@ -179,7 +195,7 @@ void Connection::LetCallersGo(Farewell farewell) {
 void Connection::CallersTimedOut() {
   // The oldest come first: they were greeted first.
   while (!callers_.empty() && callers_.front().since.elapsed() >= callerLimit_.count())
-    LetCallerGo(callers_.begin(), Farewell::Quiet);
+    LetCallerGo(callers_.begin(), Farewell::Slow);
   TimeNextCaller();
 }
 
@@ -250,28 +266,30 @@ void Connection::NoteRefusedCallers() {
 
 // The busy line and "GO" go at once and the socket is closed: nothing
 // waits, so any number of callers is answered.
-void Connection::RefuseBusy(platform::Winsock& socket) {
-  socket.SendData(Line(ChatLine(1, kBusyChatText)));
-  socket.SendData(Line(QString::fromLatin1(kTagGO)));
-  // What the caller sent is not read: unread, it would cut the answer off.
-  socket.GetData();
-  socket.Close();
-}
+void Connection::RefuseBusy(platform::Winsock& socket) { TellAndClose(socket, kBusyChatText); }
 
 void Connection::HandshakeTimedOut() {
   if (HandshakeDone() || parts_.net.NetConnIndex == play::kNetOffline) return;
-  HandshakeBroken();
+  HandshakeBroken(false);
 }
 
-void Connection::HandshakeBroken() {
+void Connection::HandshakeBroken(bool hostLeft) {
   handshakeTimer_.stop();
-  // The remote gives the host up: the attempt has failed, and nothing the
-  // host sends from now on counts. (The host's callers never reach here:
-  // they have given their names before their lines are the game's.)
+  // The remote gives the host up, and nothing the host sends from now on
+  // counts. (The host's callers never reach here: they have given their
+  // names before their lines are the game's.)
   peerGone_ = true;
   Winsock1(NetSockIndex_).Close();
-  parts_.net.NetIsHost = play::kNetAttemptFailed;
-  parts_.ui.MsgBox(kHostSilentText, platform::vbCritical, platform::kProgramTitle);
+  if (hostLeft) {
+    // The host answered and then left: that is what the player is told,
+    // once, and the set-up ends without a failure of its own.
+    parts_.ui.MsgBox(kHostLeftText, platform::vbExclamation, platform::kProgramTitle);
+    parts_.net.NetIsHost = play::kNetRemote;
+    if (play::IsOnline(parts_.net.NetConnIndex)) NetCleanUp();
+  } else {
+    parts_.net.NetIsHost = play::kNetAttemptFailed;
+    parts_.ui.MsgBox(kHostSilentText, platform::vbCritical, platform::kProgramTitle);
+  }
   parts_.wait.Wake();
 }
 

@@ -223,6 +223,8 @@ void Connection::PeerQuit(int index) {
     AskSaveAtEnd();
     NetCleanUp();
     net.NetIsHost = play::kNetRemote;
+    // The table the clean-up leaves still says who left.
+    parts_.view.SetLabel(TableLabel::lblTurn, name + kQuitText);
   } else {
     parts_.view.SetLabel(TableLabel::lblTurn, kDealerEndedText);
     parts_.ui.MsgBox(kDealerEndedText, platform::vbCritical, platform::kProgramTitle);

@@ -75,6 +75,7 @@ void OnlineRestore::NetRestoreGame() {
     }
   } finish{net, cmd};
   const auto usable = [&] { return net.PeerPresent() && !p.wait.Exiting(); };
+  const bool restarting = cmd.NetRestartPending;
   net.NetResyncBusy = true;
   // A stalemate declared in the last game is over: this "EG" ends no game as one.
   p.scores.StalemateDeclared = false;
@@ -111,6 +112,8 @@ void OnlineRestore::NetRestoreGame() {
   // other.
   if (st.CurrentTurn == table::Turn::None || !usable()) return;
   play::ShowTurnStatus(st, true, p.view);
+  // A restarted game begins again: nobody's turn goes on "still".
+  if (restarting) p.view.SetLabel(TableLabel::lblTurn, QString());
   if (st.CurrentTurn == table::Turn::Opponent) {
     exchange_.Opponent(parts_.moves);
   } else if (saved.piles.StockCount[0] == 0 && saved.piles.WasteCount[0] == 0) {

@@ -83,7 +83,7 @@ void Connection::PeerLeft(int index, bool dropRest) {
   // A host that leaves before the names are exchanged was never met: no one
   // quit a game. (A caller of the host has no seat until it gives its name,
   // and is let go as a caller before that.)
-  if (!HandshakeDone()) return HandshakeBroken();
+  if (!HandshakeDone()) return HandshakeBroken(true);
   peerClosed_[index] = false;
   peerGone_ = true;
   received_[index].Clear();

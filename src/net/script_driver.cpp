@@ -1,6 +1,7 @@
 #include "net/script_driver.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QHelpEngine>
 #include <QHelpSearchEngine>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include "media/help_window.h"
 #include "net/connection.h"
 #include "net/frm_chat.h"
+#include "net/online_game.h"
 #include "net/search_for_local_side.h"
 #include "platform/recordfile.h"
 #include "platform/winsock.h"
@@ -23,6 +25,7 @@
 #include "play/turn_cycle.h"
 #include "play/window/frm_play.h"
 #include "play/window/menu_commands.h"
+#include "table/busy_guard.h"
 #include "table/picture_box.h"
 
 namespace net {
@@ -200,7 +203,20 @@ bool ScriptDriver::Holds(const QString& condition) const {
   if (condition == QLatin1String("listening")) return connection_.Winsock1(0).State() == platform::sckListening;
   if (condition == QLatin1String("connected")) return connection_.HandshakeDone() && net.PeerPresent();
   if (condition == QLatin1String("deal-button")) return net.PeerPresent() && !p_.table.cmdDeal->isHidden();
-  if (condition == QLatin1String("my-turn")) return st.CurrentTurn == table::Turn::Local && !st.GameEnded;
+  const bool dealRuns = p_.guard.IsRunning(table::Activity::Deal);
+  if (condition == QLatin1String("dealing")) return p_.table.Dealing;
+  // Laid out and the first turn settled: the side that begins moves, or the
+  // other waits for it.
+  if (condition == QLatin1String("dealt"))
+    return st.TurnCount >= 1 && !p_.table.Dealing && !st.GameEnded &&
+           (st.CurrentTurn == table::Turn::Opponent || (st.CurrentTurn == table::Turn::Local && !dealRuns));
+  if (condition == QLatin1String("my-turn")) return st.CurrentTurn == table::Turn::Local && !st.GameEnded && !dealRuns;
+  // The peer's turn, as the table names it.
+  if (condition == QLatin1String("peer-turn"))
+    return st.CurrentTurn == table::Turn::Opponent && !st.GameEnded && net.PeerPresent() &&
+           p_.table.Label(table::TableLabel::lblTurn) == kOpponentTurnBefore + net.OpponentName + kOpponentTurnAfter;
+  if (condition == QLatin1String("idle")) return p_.guard.MayReplaceTable() && !st.ComputerThinking;
+  if (condition.startsWith(QLatin1String("file "))) return QFileInfo::exists(condition.mid(5));
   if (condition.startsWith(QLatin1String("turns-ended "))) {
     const int n = condition.mid(12).toInt();
     // ... and the turn has passed: the peer's turn replayed here, or this
@@ -241,6 +257,8 @@ void ScriptDriver::Execute(const Step& step) {
     PlayBySearch(words.isEmpty() ? kMaxScriptedMoves : std::clamp(words[0].toInt(), 0, kMaxScriptedMoves));
   } else if (c == QLatin1String("end")) {
     EndTurn();
+  } else if (c == QLatin1String("pass")) {
+    if (p_.state.CurrentTurn == table::Turn::Local && !p_.state.GameEnded) EndTurn();
   } else if (c == QLatin1String("chat")) {
     FrmChat* chat = connection_.frmChat();
     if (!chat) Fail("no chat window to send from");

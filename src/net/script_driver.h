@@ -14,10 +14,12 @@
 //   trace FILE              every line sent ("> ") and received ("< "), and notes ("# ")
 //   host PORT [ADDRESS]     the Internet menu's connect row, hosting
 //   connect ADDRESS PORT    the same, joining
-//   wait CONDITION          listening | connected | deal-button | my-turn | offline |
-//                           chat TEXT (in the chat window) |
+//   wait CONDITION          listening | connected | deal-button | dealing | dealt | my-turn |
+//                           peer-turn | offline | idle (nothing runs that a new connection waits for) |
+//                           chat TEXT (in the chat window) | file PATH (exists) |
 //                           turns-ended N (N by each side, and the turn has passed)
 //   newgame | deal | end
+//   pass                    end, when the turn is the local side's; else nothing
 //   play [N]                the local side's moves by the computer's search, at most N
 //   chat TEXT               the chat window's Send with TEXT typed
 //   dump FILE               every pile of the table, written to FILE
@@ -57,8 +59,9 @@ class TurnCycle;
 struct NetState;
 }  // namespace play
 namespace table {
+class BusyGuard;
 struct PileArrays;
-}
+}  // namespace table
 
 namespace net {
 
@@ -109,6 +112,7 @@ struct ScriptedParts {
   play::FrmPlay& table;            // the piles' windows, the Deal button, the rule message
   const play::NetState& net;       // the connection as the game sees it
   const table::PileArrays& piles;  // the cards the search plays from
+  const table::BusyGuard& guard;   // the deal, a turn, a move that runs
   play::MenuCommands& menus;       // the menus' commands
   play::TurnCycle& turns;          // the Deal button's press
   play::HumanTurn& human;          // the player's own mouse path and Done

@@ -83,6 +83,9 @@ void CardTable::ReportPaintError(int number, const QString& description, const Q
 
 void CardTable::LayOutPiles() {
   Dealing = true;
+  // The slides and pauses let events run: a table cleared meanwhile (the
+  // game it was dealt for has ended) is not dealt on.
+  const auto cleared = [this] { return !Dealing; };
   for (int side = 0; side < kSides; ++side) {
     const PileControl X = side == 0 ? PileControl::picPlayer : PileControl::picOpponent;
     auto& boxes = side == 0 ? picPlayer : picOpponent;
@@ -90,21 +93,26 @@ void CardTable::LayOutPiles() {
     for (int n = 0; n < piles_.ReserveCount[side]; ++n) {
       PaintCard(X, 2, 0, side == 0 ? 3 : 5);
       AnimateCard(X, 1, 0, X, 2);
+      if (cleared()) return;
       boxes[1]->setVisible(true);
       wait_.Pause(kDealPause);
+      if (cleared()) return;
     }
     const int top = piles_.ReserveCount[side];
     PaintCard(X, 2, top >= 1 && top <= kSidePileCapacity ? piles_.Reserve[side][top] : 0, 1);
     wait_.Pause(kDealPause);
+    if (cleared()) return;
     const int order[2][4] = {{8, 7, 6, 5}, {1, 2, 3, 4}};
     for (int t : order[side]) {
       AnimateCard(X, 1, 0, PileControl::picTableau, t);
+      if (cleared()) return;
       boxes[1]->setVisible(true);
       const int count = piles_.TableauCount[t];
       PaintCard(PileControl::picTableau, t, count >= 1 && count <= kSharedPileCapacity ? piles_.Tableau[t][count] : 0,
                 3);
       SendToBack(picTableau[t]);
       wait_.Pause(kDealPause);
+      if (cleared()) return;
     }
     PaintCard(X, 1, 0, 0);
   }
@@ -176,6 +184,7 @@ void CardTable::RedrawTable() {
 }
 
 void CardTable::ClearTable() {
+  Dealing = false;  // a deal under way stops
   state_.StockTurned = false;
   state_.CurrentTurn = Turn::None;
   ArrangePiles();

@@ -138,11 +138,16 @@ DealResult DealNewGame(DealServices& s, int FirstPlayerRule, const DealOpening& 
     p.StockCount[side] = static_cast<std::int16_t>(k);
   }
 
+  // The layout, the pauses and the word on the first turn let events run:
+  // the opponent's program may leave meanwhile.
+  const auto left = [&] { return shared && opening.StillShared && !opening.StillShared(); };
   s.view.LayOutPiles();
   s.wait.Pause(kAfterLayoutPause);
+  if (left()) return DealResult::Stopped;
 
   if (decidesHere) g.CurrentTurn = s.hooks.WhoGoesFirst(FirstPlayerRule);
   if (shared) s.hooks.WhoseTurn();
+  if (left()) return DealResult::Stopped;
   s.hooks.SaveGameRecord();
   g.TurnCount = 1;
 
@@ -162,6 +167,7 @@ DealResult DealNewGame(DealServices& s, int FirstPlayerRule, const DealOpening& 
 
   if (g.CurrentTurn == Turn::Opponent) {
     s.wait.Pause(kOpponentFirstPause);
+    if (left()) return DealResult::Stopped;
     if (g.CurrentTurn == Turn::Opponent && shared) s.view.SetCardFrameVisible(0, false);
   }
 

@@ -68,6 +68,10 @@ struct DealOpening {
   FirstMoveDecider decider = FirstMoveDecider::Alone;
   bool AnnounceCoinTossHere = false;  // with There: the deciding program leaves the coin toss for this one to show
   QString OpponentName;               // the opponent named in that announcement
+  // With a shared deal: whether the opponent's program still takes part.
+  // The deal stops where it finds it gone, before the turn is settled, the
+  // opening stored or the clock started. None: it always does.
+  std::function<bool()> StillShared;
 };
 
 // What the deal works on and talks to.
@@ -111,6 +115,7 @@ inline constexpr char kSampleNotAvailable[] = "Sample game %1 is not available."
 enum class DealResult {
   Dealt,
   BadDecks,  // the Reserve arrays did not hold two full decks; nothing was dealt
+  Stopped,   // the opponent's program left during a shared deal; what was laid out is the caller's to clear
 };
 
 inline constexpr char kBadDecksText[] =

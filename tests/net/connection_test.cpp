@@ -267,7 +267,8 @@ TEST(Connection, QuitThenCloseAsksToSaveOnceWithoutAnErrorBox) {
   host.wait.SetTimeScale(1);
   host.wait.Pause(0.2);
   EXPECT_EQ(host.BoxTexts(), QStringList{kSaveAtEndText});
-  EXPECT_EQ(host.view.Label(table::TableLabel::lblTurn), "");
+  // The table still says who left.
+  EXPECT_EQ(host.view.Label(table::TableLabel::lblTurn), "Ann quit the game.");
   EXPECT_EQ(host.net.NetConnIndex, play::kNetOffline);
 }
 
@@ -284,10 +285,9 @@ TEST(Connection, AClosedPortFailsTheRemoteOnce) {
   remote.StartSetup();
   ASSERT_TRUE(RunUntil([&] { return remote.returned; }, {&remote}));
   const QStringList boxes = remote.BoxTexts();
-  ASSERT_EQ(boxes.size(), 3);
+  ASSERT_EQ(boxes.size(), 2);
   EXPECT_TRUE(boxes[0].startsWith("The HOST is not listening!"));
   EXPECT_TRUE(boxes[1].startsWith("Restart Marrowdale to connect correctly.\r\nError  10061"));
-  EXPECT_EQ(boxes[2], kConnectionFailedText);
   EXPECT_EQ(remote.net.NetConnIndex, play::kNetOffline);
   EXPECT_EQ(remote.net.NetIsHost, play::kNetRemote);
   EXPECT_EQ(remote.ThinkDelay, 0.5f);
@@ -353,7 +353,7 @@ TEST(Connection, TwoProgramsConnectAThirdIsRefusedWithoutHoldingTheirLinesAndEit
 // Callers that connect and say nothing hold no seat: each is greeted, and
 // of those from one address a few at a time; the others are told the host
 // is busy to make room for the newest, the rest are let go at the limit
-// without a word, and no box is shown. A fair caller after them takes the seat, and
+// told they were too slow, and no box is shown. A fair caller after them takes the seat, and
 // every caller after it, however many call at once, is told the host is
 // busy, in one note of the chat window at once and the rest counted later.
 TEST(Connection, ASilentCallerIsDroppedAtTheLimitAndEveryOtherCallerIsAnswered) {
@@ -397,11 +397,13 @@ TEST(Connection, ASilentCallerIsDroppedAtTheLimitAndEveryOtherCallerIsAnswered) 
 
   const QByteArray greeting = "IP  4. 0. 0^ 1\n";
   const QByteArray busy = "SY  1#MD: So you want to play with us? Sorry I'm busy!\nGO\n";
+  const QByteArray tooSlow = QByteArray("SY  1#") + kTooSlowChatText + "\nGO\n";
   int crowdedOut = silent.got == greeting + busy;
   for (const auto& p : crowd) crowdedOut += p->got == greeting + busy;
   EXPECT_GE(crowdedOut, 1);
-  EXPECT_TRUE(silent.got == greeting || silent.got == greeting + busy) << silent.got.toStdString();
-  for (const auto& p : crowd) EXPECT_TRUE(p->got == greeting || p->got == greeting + busy) << p->got.toStdString();
+  EXPECT_TRUE(silent.got == greeting + tooSlow || silent.got == greeting + busy) << silent.got.toStdString();
+  for (const auto& p : crowd)
+    EXPECT_TRUE(p->got == greeting + tooSlow || p->got == greeting + busy) << p->got.toStdString();
   EXPECT_EQ(mostGreeted, kMaxCallersPerAddress);
   for (const auto& p : late)
     EXPECT_EQ(p->got, QByteArray("SY  1#MD: So you want to play with us? Sorry I'm busy!\nGO\n"));
@@ -605,31 +607,45 @@ TEST(Connection, ASilentHostIsGivenUpAtTheLimit) {
 
 // A host that greeted the joiner and then takes another caller, or makes
 // room for newer ones, tells it so: the joining player reads that the host
-// is busy and may be tried again, and is offline, asked nothing more.
-TEST(Connection, AJoinerLetGoAfterItsGreetingIsToldTheHostIsBusy) {
+// is busy and may be tried again, and is offline, asked nothing more. So
+// with a joiner let go for answering too slowly, and one whose host closes
+// without a word before the game: each is told what happened, once.
+TEST(Connection, AJoinerLetGoAfterItsGreetingIsToldWhy) {
+  struct Farewell {
+    QByteArray said;
+    QString box;
+  };
+  const Farewell farewells[] = {
+      {"SY  1#MD: So you want to play with us? Sorry I'm busy!\nGO\n", kBusyRefusedText},
+      {QByteArray("SY  1#") + kTooSlowChatText + "\nGO\n", kTooSlowRefusedText},
+      {"", kHostLeftText},
+  };
   // Right after the greeting, after the joiner's version, after its name.
-  for (const char* after : {"", "IP  4. 0. 0", "NM Ann"}) {
-    TempHome home;
-    Side remote("Ann", home.Path());
-    ScriptedHost scripted;
-    ASSERT_TRUE(scripted.Listen());
-    remote.Remote([&] { return scripted.Port(); });
-    const auto refuse = [&] {
-      scripted.peer.Send("SY  1#MD: So you want to play with us? Sorry I'm busy!\nGO\n");
-      scripted.peer.Close();
-    };
-    QObject::connect(&scripted.server, &QTcpServer::newConnection, [&] {
-      if (!*after) refuse();
-    });
-    scripted.onLine = [&](const QByteArray& line) {
-      if (*after && line == after) refuse();
-    };
-    remote.StartSetup();
-    ASSERT_TRUE(RunUntil([&] { return remote.returned; }, {&remote})) << after;
-    EXPECT_EQ(remote.BoxTexts(), QStringList{kBusyRefusedText}) << after;
-    EXPECT_EQ(remote.net.NetConnIndex, play::kNetOffline);
-    EXPECT_EQ(remote.conn->frmChat(), nullptr);
-  }
+  for (const Farewell& farewell : farewells)
+    for (const char* after : {"", "IP  4. 0. 0", "NM Ann"}) {
+      // A host that has named itself and closes has ended a connection that was made.
+      if (farewell.said.isEmpty() && *after) continue;
+      TempHome home;
+      Side remote("Ann", home.Path());
+      ScriptedHost scripted;
+      ASSERT_TRUE(scripted.Listen());
+      remote.Remote([&] { return scripted.Port(); });
+      const auto refuse = [&] {
+        if (!farewell.said.isEmpty()) scripted.peer.Send(farewell.said);
+        scripted.peer.Close();
+      };
+      QObject::connect(&scripted.server, &QTcpServer::newConnection, [&] {
+        if (!*after) refuse();
+      });
+      scripted.onLine = [&](const QByteArray& line) {
+        if (*after && line == after) refuse();
+      };
+      remote.StartSetup();
+      ASSERT_TRUE(RunUntil([&] { return remote.returned; }, {&remote})) << after;
+      EXPECT_EQ(remote.BoxTexts(), QStringList{farewell.box}) << after;
+      EXPECT_EQ(remote.net.NetConnIndex, play::kNetOffline);
+      EXPECT_EQ(remote.conn->frmChat(), nullptr);
+    }
 }
 
 // A host's flood of slaps plays a few and logs the rest as they came; a

@@ -104,8 +104,8 @@ TEST(OnlineGame, TheHostHandsItsDecksOverAndTellsWhoMovesFirst) {
 
 // Callers that connect and say nothing keep no fair caller out. Of more
 // silent callers than one address may have greeted at once one is told the
-// host is busy at once and the others are let go at the limit, without a
-// word. A fair caller among later silent
+// host is busy at once and the others are let go at the limit, told they
+// were too slow. A fair caller among later silent
 // ones is answered with the host's name at once and takes the seat, those
 // are told the host is busy, and the game then starts. Nobody sees a box.
 TEST(OnlineGame, SilentCallersKeepNoFairCallerOutAndTheGameThenPlays) {
@@ -178,6 +178,7 @@ TEST(OnlineGame, SilentCallersKeepNoFairCallerOutAndTheGameThenPlays) {
 
   const QByteArray greeting = "IP  4. 0. 0^ 1\n";
   const QByteArray busy = "SY  1#MD: So you want to play with us? Sorry I'm busy!\nGO\n";
+  const QByteArray tooSlow = QByteArray("SY  1#") + kTooSlowChatText + "\nGO\n";
   int crowdedOut = 0;
   for (std::size_t i = 0; i < first.size(); ++i) {
     const qint64 lasted = first[i].closedAt - first[i].calledAt;
@@ -186,7 +187,7 @@ TEST(OnlineGame, SilentCallersKeepNoFairCallerOutAndTheGameThenPlays) {
       EXPECT_LT(lasted, kLimit.count() / 2) << i;
       continue;
     }
-    EXPECT_EQ(first[i].peer->got, greeting) << i;
+    EXPECT_EQ(first[i].peer->got, greeting + tooSlow) << i;
     EXPECT_GE(lasted, kLimit.count()) << i;
     EXPECT_LT(lasted, kLimit.count() + 1000) << i;
   }

@@ -11,6 +11,7 @@
 #include "net/online_game.h"
 #include "play/move_rig.h"
 #include "play/records/saved_game_record.h"
+#include "play/state/utilities.h"
 #include "play/table_builder.h"
 #include "support/temp_home.h"
 #include "table/card.h"
@@ -209,6 +210,10 @@ TEST(OnlineRestore, RestartBackUpAndASavedGameAreHandedOverWhole) {
     EXPECT_FALSE(host.side.net.NetResyncBusy);
     EXPECT_FALSE(host.commands.NetRestartPending || host.commands.RestoringPreviousTurn || host.commands.NetSecureGame);
     EXPECT_EQ(host.side.state.CurrentTurn, table::Turn::Local);
+    if (mode != Mode::BackUp) {
+      EXPECT_EQ(host.side.view.Label(table::TableLabel::lblTurn),
+                mode == Mode::Restart ? QString() : QString(play::kYourTurnText));
+    }
     EXPECT_TRUE(host.side.view.pilesEnabled);
     if (hostTurn == table::Turn::Local) {
       EXPECT_TRUE(host.piles == restored);
@@ -220,6 +225,38 @@ TEST(OnlineRestore, RestartBackUpAndASavedGameAreHandedOverWhole) {
     EXPECT_EQ(host.side.BoxTexts(), QStringList());
     EXPECT_EQ(remote.side.BoxTexts(), QStringList());
   }
+}
+
+// The remote ends the connection while a restarted table waits for its
+// Deal button: nothing of the hand-over outlives the connection, so the
+// next game is dealt, not resumed, and the host's waits end.
+TEST(OnlineRestore, AConnectionEndedBeforeTheDealButtonLeavesNothingToResume) {
+  TempHome home;
+  Table t(home.Path());
+  Player& host = t.host;
+  Player& remote = t.remote;
+  WriteRecord(host, play::kGameStartRecord, MidGame(5), table::Turn::Local, "", 0);
+  bool returned = false;
+  When start([&] { return t.Connected(); },
+             [&] {
+               t.GameStarted();
+               host.side.state.CurrentTurn = table::Turn::Local;
+               host.commands.NetRestartPending = true;
+               host.saved.SaveSlot = play::kGameStartRecord;
+               host.restore.NetRestoreGame();
+               returned = true;
+             });
+  When quit([&] { return remote.side.net.NetResyncBusy; },
+            [&] {
+              remote.side.ui.QueueAnswer(platform::vbYes);  // end this online game
+              remote.side.ui.QueueAnswer(platform::vbNo);   // and save nothing
+              remote.side.conn->SetupInternet();
+            });
+  ASSERT_TRUE(RunUntil([&] { return returned && quit.Done() && !host.side.net.Online(); }, {&host.side, &remote.side}));
+  EXPECT_FALSE(remote.side.net.NetResyncBusy);
+  EXPECT_FALSE(remote.side.net.Online());
+  EXPECT_FALSE(host.side.net.NetResyncBusy);
+  EXPECT_FALSE(host.commands.NetRestartPending);
 }
 
 // A cancelled slot dialog sends nothing, and the host's next New Game

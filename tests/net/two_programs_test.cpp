@@ -13,6 +13,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -288,6 +289,108 @@ TEST(TwoPrograms, PlayTurnsBothWaysChatAndQuitOverLoopback) {
   if (::testing::Test::HasFailure()) {
     for (Copy* c : {&host, &remote})
       ADD_FAILURE() << c->name.toStdString() << "'s trace:\n" << c->Trace().toStdString();
+  }
+}
+
+// How a connection ends in the endings test: who ends it, how, and when.
+struct Ending {
+  const char* name;
+  bool byHost;  // else by the remote
+  bool kill;    // the program is killed, else its player ends the connection
+  bool atDeal;  // while the cards are dealt, else in the remote's turn (the host's peer's turn)
+};
+
+// No turn and every pile empty: the table a connection's end leaves.
+bool Clean(const Table& t) {
+  return t.size() == 1 + 6 + 16 && std::all_of(t.begin(), t.end(), [](const auto& pile) {
+           const QString contents = QString::fromStdString(pile.second);
+           return pile.first == "turn" ? contents == "0 0" : contents == "0 :" || contents.endsWith(" 0 :");
+         });
+}
+
+// A connection ended at the deal or in the peer's turn, by either side, by
+// the connect row or by a kill: both tables are left clean with nothing
+// running, each side is told once, and the host hosts again at once; after
+// the kill a new remote joins and is dealt the same game as the host.
+TEST(TwoPrograms, AConnectionEndedAtTheDealOrInThePeersTurnLeavesTheHostFreeToHostAgain) {
+  const Ending endings[] = {
+      {"remote ends at the deal", false, false, true},        {"remote killed at the deal", false, true, true},
+      {"host ends at the deal", true, false, true},           {"remote ends in its turn", false, false, false},
+      {"host ends in the remote's turn", true, false, false},
+  };
+  for (const Ending& e : endings) {
+    SCOPED_TRACE(e.name);
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    Copy host(root.path(), "Ann");
+    Copy remote(root.path(), "Bob");
+    Copy again(root.path(), "Cid");
+    for (Copy* c : {&host, &remote, &again}) ASSERT_TRUE(c->MakePlayer());
+    const int port = FreePort();
+    ASSERT_GT(port, 1023);
+    const QString p = QString::number(port);
+    const QString relisten = root.path() + "/relisten.txt";
+    const QString hostEnded = host.dir + "/ended.txt";
+    const QString remoteEnded = remote.dir + "/ended.txt";
+    // The moment: the deal's slides, or the remote's own turn with the host
+    // waiting for its moves. A killed program waits for what never comes.
+    const QString end = e.kill ? "wait file " + root.path() + "/never.txt\n" : "quit\n";
+    const QString hostPart =
+        e.atDeal ? (e.byHost ? "wait dealing\n" + end : QString())
+                 : "wait dealt\npass &\nwait peer-turn\nchat Ann waits\n" + (e.byHost ? end : QString());
+    const QString remotePart = e.byHost ? QString() : (e.atDeal ? "wait dealing\n" : "wait chat Ann waits\n") + end;
+    const QString secondGame =
+        e.kill ? "wait connected\nnewgame &\nwait chat Cid is dealt\ndump " + host.TablePath() + "\n" : QString();
+    host.Start("trace " + host.TracePath() + "\nanswer end this Marrowdale Online Game yes\nhost " + p +
+               " 127.0.0.1 &\nwait listening\nwait connected\nnewgame &\n" + hostPart +
+               "wait offline\nwait idle\ndump " + hostEnded + "\nhost " + p + " 127.0.0.1 &\nwait listening\ndump " +
+               relisten + "\n" + secondGame + "quit\nwait idle\nexit\n");
+    QElapsedTimer clock;
+    clock.start();
+    while (!host.Trace().contains("# waited for listening") && host.process.state() == QProcess::Running &&
+           clock.elapsed() < kHardTimeoutMs)
+      QThread::msleep(50);
+    remote.Start("trace " + remote.TracePath() + "\nanswer end this Marrowdale Online Game yes\nconnect 127.0.0.1 " +
+                 p + " &\nwait deal-button\ndeal &\n" + remotePart + "wait offline\nwait idle\ndump " + remoteEnded +
+                 "\nexit\n");
+    if (e.kill) {
+      while (!remote.Trace().contains("# waited for dealing") && remote.process.state() == QProcess::Running &&
+             clock.elapsed() < kHardTimeoutMs)
+        QThread::msleep(5);
+      remote.process.kill();
+      while (!QFile::exists(relisten) && host.process.state() == QProcess::Running && clock.elapsed() < kHardTimeoutMs)
+        QThread::msleep(50);
+      again.Start("trace " + again.TracePath() + "\nconnect 127.0.0.1 " + p +
+                  " &\nwait deal-button\ndeal &\nwait dealt\ndump " + again.TablePath() +
+                  "\nchat Cid is dealt\nwait offline\nwait idle\nexit\n");
+      Finish(host, again, clock);
+    } else {
+      Finish(host, remote, clock);
+    }
+
+    for (Copy* c : {&host, e.kill ? &again : &remote}) {
+      EXPECT_EQ(c->process.exitStatus(), QProcess::NormalExit) << c->name.toStdString();
+      EXPECT_EQ(c->process.exitCode(), 0) << c->name.toStdString();
+    }
+    EXPECT_TRUE(Clean(ReadTable(ReadText(hostEnded)))) << ReadText(hostEnded).toStdString();
+    if (!e.kill) {
+      EXPECT_TRUE(Clean(ReadTable(ReadText(remoteEnded)))) << ReadText(remoteEnded).toStdString();
+    }
+    // The computer never played for the one who left, and each side was told
+    // of the end once.
+    EXPECT_FALSE(host.Trace().contains("Computer is playing"));
+    EXPECT_LE(host.Trace().count("Bob quit the game."), 1);
+    EXPECT_EQ(remote.Trace().count(net::kDealerEndedText), e.byHost ? 1 : 0);
+    if (e.kill) {
+      const Table hostTable = ReadTable(ReadText(host.TablePath()));
+      ASSERT_EQ(hostTable.size(), 1 + 6 + 16);
+      EXPECT_EQ(Mirrored(hostTable), ReadTable(ReadText(again.TablePath())));
+    }
+    if (::testing::Test::HasFailure()) {
+      for (Copy* c : {&host, &remote, &again})
+        ADD_FAILURE() << c->name.toStdString() << "'s trace:\n" << c->Trace().toStdString();
+      return;
+    }
   }
 }
 

@@ -228,7 +228,7 @@ TEST(DealNewGame, ShowsTheCoinTossDecidedThereOnlyWhenAskedTo) {
     Table t;
     ShuffleDecks(t.piles, SeededRandom(7));
     t.hooks.remoteTurn = Turn::Local;
-    const DealOpening opening{FirstMoveDecider::There, true, "Ann"};
+    const DealOpening opening{FirstMoveDecider::There, true, "Ann", {}};
     ASSERT_EQ(DealNewGame(t.services, 2, opening), DealResult::Dealt);
     EXPECT_EQ(t.hooks.calls, (std::vector<std::string>{"WhoseTurn", "SaveGameRecord"}))
         << "only the host decides who goes first";
@@ -240,7 +240,7 @@ TEST(DealNewGame, ShowsTheCoinTossDecidedThereOnlyWhenAskedTo) {
     Table t;
     ShuffleDecks(t.piles, SeededRandom(8));
     t.hooks.remoteTurn = Turn::Opponent;
-    const DealOpening opening{FirstMoveDecider::There, true, "Ann"};
+    const DealOpening opening{FirstMoveDecider::There, true, "Ann", {}};
     ASSERT_EQ(DealNewGame(t.services, 0, opening), DealResult::Dealt);
     const QString text = "Ann won the coin toss.\r\nAnn goes first.";
     EXPECT_EQ(t.view.Label(TableLabel::lblTurn), text);
@@ -251,7 +251,7 @@ TEST(DealNewGame, ShowsTheCoinTossDecidedThereOnlyWhenAskedTo) {
     Table t;
     ShuffleDecks(t.piles, SeededRandom(9));
     t.hooks.remoteTurn = Turn::Local;
-    const DealOpening opening{FirstMoveDecider::There, false, "Ann"};
+    const DealOpening opening{FirstMoveDecider::There, false, "Ann", {}};
     ASSERT_EQ(DealNewGame(t.services, 2, opening), DealResult::Dealt);
     EXPECT_TRUE(t.sfx.effects.empty());
     EXPECT_TRUE(t.view.labels.empty());

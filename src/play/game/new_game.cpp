@@ -55,6 +55,27 @@ bool LoadNumberedSampleGame(NewGameServices& s, std::int16_t number) {
   return true;
 }
 
+// The connection ended during the deal: its end has said what happened and
+// what comes next, and the deal has stopped. What the deal laid out goes,
+// nothing of the game is left running, and the table stands as the end of
+// the connection leaves it.
+void ClearDealOfEndedConnection(NewGameServices& s) {
+  table::TableView& view = s.deal.view;
+  PlayState& st = s.saved.state;
+  const QString turn = view.Label(TableLabel::lblTurn);
+  const QString message = view.Label(TableLabel::lblMessage);
+  view.ClearTable();
+  s.deal.piles = table::PileArrays{};
+  view.StopClock();
+  view.SetLabel(TableLabel::lblTurn, turn);
+  view.SetLabel(TableLabel::lblMessage, message);
+  view.EnablePiles(false);
+  view.ShowLogo(true);
+  st.CurrentTurn = table::Turn::None;
+  st.TurnCount = 0;
+  st.GameEnded = true;
+}
+
 }  // namespace
 
 std::int16_t NextSampleGameNumber(const platform::SettingsStore& settings, platform::UiService& ui,
@@ -140,8 +161,14 @@ NewGameResult NewGame(NewGameServices& s) {
     s.saved.hooks.RedrawTable();
     ShowTurnStatus(st, true, view);
   } else {
-    const table::DealOpening opening = s.network ? s.network->Opening() : table::DealOpening{};
-    if (table::DealNewGame(s.deal, s.FirstPlayerRule, opening) != table::DealResult::Dealt) {
+    table::DealOpening opening = s.network ? s.network->Opening() : table::DealOpening{};
+    if (Online(s)) opening.StillShared = [&s] { return Online(s); };
+    const table::DealResult dealt = table::DealNewGame(s.deal, s.FirstPlayerRule, opening);
+    if (dealt == table::DealResult::Stopped) {
+      ClearDealOfEndedConnection(s);
+      return NewGameResult::Stopped;
+    }
+    if (dealt != table::DealResult::Dealt) {
       s.sample.SampleGameMode = false;
       s.sample.SampleGameNumber = 0;
       // Nothing is on the table: offer the deal again.

@@ -113,7 +113,8 @@ enum class NewGameResult {
   Busy,      // another action is changing the table; nothing was done
   BadDecks,  // the decks could not be dealt; the table is empty and the Deal button back
   Exiting,   // the window is closing; stopped after the first turn
-  Stopped,   // the online exchange did not complete; nothing was dealt
+  Stopped,   // the online exchange did not complete, or the connection ended during the deal: no game is on
+             // the table
 };
 
 // The sample game to deal next: the stored counter plus one, at least 1. In

@@ -317,6 +317,8 @@ RestoreResult RestoreGame(SavedGameServices& s, const RestoreContext& ctx, int r
   }
 
   ShowTurnStatus(st, false, s.view);
+  // A restarted game begins again: nobody's turn goes on "still".
+  if (restart) s.view.SetLabel(table::TableLabel::lblTurn, QString());
   if (gameStart && ctx.FirstPlayerRule != table::kFirstPlayerCoinToss) {
     st.CurrentTurn = s.hooks.WhoGoesFirst(ctx.FirstPlayerRule);
     s.view.SetLabel(table::TableLabel::lblMessage, st.Message);

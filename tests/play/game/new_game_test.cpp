@@ -178,7 +178,7 @@ class BrokenExchange : public NewGameNetwork {
  public:
   bool IsHost() const override { return host; }
   table::DealOpening Opening() const override {
-    return {host ? table::FirstMoveDecider::HereTold : table::FirstMoveDecider::There, false, "Hal"};
+    return {host ? table::FirstMoveDecider::HereTold : table::FirstMoveDecider::There, false, "Hal", {}};
   }
   bool TakeResyncBusy() override { return handedOver; }
   bool HostGameStart() override { return Fail(); }

@@ -16,6 +16,7 @@
 #include "platform/write_failures.h"
 #include "play/game/undo.h"
 #include "play/rules/rule_checks.h"
+#include "play/state/utilities.h"
 #include "play/table_builder.h"
 #include "support/child_process.h"
 #include "support/fake_ui.h"
@@ -369,7 +370,9 @@ TEST_F(SavedGamesTest, RestartWithTheCoinTossAsksAndNoSwapsWhoBegins) {
   Store(kGameStartRecord, RecordOf(DealtTable(12), table::Turn::Opponent));
   ctx.FirstPlayerRule = 2;
   ui.QueueAnswer(platform::vbNo);
+  view.labels[table::TableLabel::lblTurn] = kYourTurnText;  // from the game before
   ASSERT_EQ(Restore(kGameStartRecord, GameFile::SavedGames, true), RestoreResult::Restored);
+  EXPECT_EQ(view.labels[table::TableLabel::lblTurn], "") << "a restarted game is no turn going on";
   ASSERT_EQ(ui.boxes.size(), 1u);
   EXPECT_EQ(ui.boxes[0].text, kCoinTossQuestion);
   EXPECT_EQ(ui.boxes[0].title, kRestartTitle);
