@@ -7,7 +7,7 @@
 namespace play {
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using vb::kCrLf;
 
 // The words of the score text for a winner: subject, owner and loser's.
 struct ScoreWords {

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/vb.h"
 #include "play/rules/table_search.h"
 #include "table/card.h"
 #include "table/deal.h"
@@ -14,7 +15,7 @@ using table::PileArrays;
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using vb::kCrLf;
 constexpr int kPairs = 5;
 
 struct CardPair {
