@@ -53,11 +53,13 @@ QString ResolveMediaName(const QString& folder, QString name, const QStringList&
 }
 
 QString ResolveSound(const QString& UserPath, const QString& name) {
-  return ResolveMediaName(UserPath + kSoundsFolder, name, {QStringLiteral("wav")}, QStringLiteral("wav"));
+  return ResolveMediaName(UserPath + kSoundsFolder, name, {kSoundExtension}, kSoundExtension);
 }
 
 QString ResolveIcon(const QString& UserPath, const QString& name) {
-  return ResolveMediaName(UserPath + kIconsFolder, name, {QStringLiteral("gif"), QStringLiteral("jpg")});
+  QStringList extensions;
+  for (const char* e : kIconExtensions) extensions << QString::fromLatin1(e);
+  return ResolveMediaName(UserPath + kIconsFolder, name, extensions);
 }
 
 QString TrimChatLog(const QString& log) { return log.size() > kChatLogLimit ? log.right(kChatLogKeep) : log; }

@@ -29,6 +29,9 @@ inline constexpr char kQuitMarker[] = "Quit!^";
 inline constexpr char kHostEndedText[] = " ended the game.";  // the host's quit notice, as the other side logs it
 inline constexpr char kSoundsFolder[] = "Sounds";
 inline constexpr char kIconsFolder[] = "Icons";
+// The extensions (without dot) of the files those folders offer.
+inline constexpr char kSoundExtension[] = "wav";
+inline constexpr std::array<const char*, 2> kIconExtensions{"gif", "jpg"};
 inline constexpr char kSlapSound[] = "slap.wav";
 inline constexpr char kPictureNotFound[] = " Picture not found!";
 // The host's answer to a caller it does not take, and what the caller's
