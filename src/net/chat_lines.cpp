@@ -175,7 +175,7 @@ ShortCut ShortCutCheck(const QString& text) {
 
 ChatSend ComposeChatSend(const QString& input, std::optional<ChosenIcon> icon, const QString& PlayerName,
                          const QString& UserPath,
-                         const std::function<std::optional<ChosenIcon>(const QString&)>& findIcon) {
+                         const std::function<std::optional<ChosenIcon>(const QString&)>& selectIcon) {
   ChatSend s;
   // The input box as it stands decides the kind of line; the log shows it
   // trimmed.
@@ -183,8 +183,8 @@ ChatSend ComposeChatSend(const QString& input, std::optional<ChosenIcon> icon, c
   if (vb::Trim(box).isEmpty() && !icon) return s;
   const ShortCut cut = ShortCutCheck(vb::Trim(box));
   QString text = cut.text;
-  if (!cut.iconName.isEmpty() && findIcon) {
-    if (auto found = findIcon(cut.iconName)) icon = found;
+  if (!cut.iconName.isEmpty() && selectIcon) {
+    if (auto found = selectIcon(cut.iconName)) icon = found;
   }
   if (icon) {
     text = "ICO " + icon->file + "!" + text;

@@ -123,10 +123,10 @@ struct ChatSend {
   bool iconUsed = false;  // the chosen icon went with the line
 };
 
-// `icon` is the icon chosen in the list; `findIcon` gives the icon list's
-// entry of a name, for a typed emoticon.
+// `icon` is the icon chosen in the list; `selectIcon` chooses the icon
+// list's entry of a name, for a typed emoticon, and answers it.
 ChatSend ComposeChatSend(const QString& input, std::optional<ChosenIcon> icon, const QString& PlayerName,
                          const QString& UserPath,
-                         const std::function<std::optional<ChosenIcon>(const QString&)>& findIcon);
+                         const std::function<std::optional<ChosenIcon>(const QString&)>& selectIcon);
 
 }  // namespace net

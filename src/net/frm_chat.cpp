@@ -488,12 +488,11 @@ std::optional<ChosenIcon> FrmChat::ChosenIconEntry() const {
   return ChosenIcon{IconFiles[row], LstIcons->item(row)->text()};
 }
 
-std::optional<ChosenIcon> FrmChat::FindIcon(const QString& listName) const {
+std::optional<ChosenIcon> FrmChat::SelectIcon(const QString& listName) {
   for (int row = 1; row < LstIcons->count(); ++row) {
     if (LstIcons->item(row)->text().compare(listName, Qt::CaseInsensitive) != 0) continue;
-    auto* self = const_cast<FrmChat*>(this);
-    self->LstIcons->setCurrentRow(row);
-    self->LstIcons_Click(row);
+    LstIcons->setCurrentRow(row);
+    LstIcons_Click(row);
     return ChosenIconEntry();
   }
   return std::nullopt;
