@@ -1,18 +1,24 @@
 // Fuzz target for the whole PNG load path: chunk loop, readers, inflating,
 // the pipeline with its events and every paint mode, progressive redraws on
-// a target, flattening, painting and the text of the Comments property.
+// a target, flattening, painting and the text of the Comments property; and
+// the way the game loads its pictures, from a file painted onto a target.
 //
 // Every input is loaded as it is (so that the CRC checks are exercised) and
 // with every chunk's CRC made right, so that mutations reach the readers and
 // the decoder instead of stopping at a CRC. The last two bytes of the input
 // choose the options of one of the loads (bytes after IEND are never read,
 // so the fuzzer can change them freely); two more loads always run the
-// progressive display with a palette set from the events.
+// progressive display with a palette set from the events. Last, the input
+// with its CRCs made right is written to a file and painted from there as
+// the game paints its pictures, onto the kind of target its length picks.
 
+#include "media/png_painting.h"
 #include "media/png_picture.h"
 #include "platform/ui.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <zlib.h>
 
@@ -142,6 +148,30 @@ void Exercise(media::StdPNG& png, std::span<const std::uint8_t> bytes, const Opt
   png.onProgress = nullptr;
 }
 
+// The game's own way: the bytes in a file, loaded and painted by name.
+void PaintFromFile(media::StdPNG& png, const std::vector<std::uint8_t>& bytes, std::size_t pick) {
+  static QTemporaryDir folder;
+  const QString name = folder.filePath(QStringLiteral("input.png"));
+  QFile file(name);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) std::abort();
+  const auto written = file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+  file.close();
+  if (written != qint64(bytes.size())) std::abort();
+
+  QImage picture(64, 48, QImage::Format_ARGB32_Premultiplied);
+  picture.fill(0xFF808080u);
+  QImage box;
+  media::PngTarget target;
+  switch (pick % 4) {
+    case 0: target = media::SplashLogoTarget{&picture}; break;
+    case 1: target = media::WindowTarget{&picture, {5, 3}}; break;
+    case 2: target = media::StructureTarget{&picture, 7, 4, 30}; break;
+    default: target = media::BoxTarget{&box, &picture, {10, 8}, {20, 12}}; break;
+  }
+  (void)media::PaintPngFile(png, name, target);
+  ReadProperties(png);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -173,5 +203,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   passes.target = Target::Offset;
   passes.paletteFrom = PaletteFrom::FirstProgress;
   Exercise(png, fixed, passes);
+
+  PaintFromFile(png, fixed, size);
   return 0;
 }

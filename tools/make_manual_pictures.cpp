@@ -468,7 +468,7 @@ int main(int argc, char** argv) {
   // A silent player that can play: the status bar shows "Music", as on a
   // computer with sound, not the panel of a system without music.
   parts.musicPlayer = std::make_unique<media::SilentMusicPlayer>();
-  parts.settingsStore = std::make_unique<platform::IniSettingsStore>(home.path() + "/XDG_CONFIG_HOME");
+  parts.settingsStore = std::make_unique<platform::SettingsStore>(home.path() + "/XDG_CONFIG_HOME");
   parts.seed = kSampleSeed;
   parts.cardDeckRoot = home.path() + "/no-card-decks";  // the game's own deck only
   const platform::ScreenMetrics screen = parts.screen;

@@ -29,7 +29,6 @@ constexpr int kListLeft = 210, kListTop = 180, kListWidth = 2800;  // twips
 constexpr int kWindowExtraWidth = 500, kWindowExtraHeight = 400;
 constexpr int kBandHeight = 510;
 constexpr double kFontPoints = 9.75;
-constexpr int kSoundRow = 1, kWhoGoesFirstRow = 2, kBackgroundRow = 8, kWebSiteRow = 7;
 
 int Px(int twips) { return platform::TwipsToPixels(twips); }
 
@@ -146,7 +145,7 @@ void FrmMenu::Fill() {
   }
   List1->TabStopPixels = std::min(MenuTabStop(menuId_) * metrics.averageCharWidth() / 4, listWidth - keysWidth - 12);
   // Long song names scroll sideways.
-  List1->setHorizontalScrollBarPolicy(menuId_ == kMusicMenu ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  List1->setHorizontalScrollBarPolicy(menuId_ == play::kMenuMusic ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
   List1->clear();
   for (const MenuListRow& row : rows_) List1->addItem(row.Text);
   const int windowWidth = listWidth + Px(kWindowExtraWidth);
@@ -154,7 +153,7 @@ void FrmMenu::Fill() {
   imgTop[band]->setGeometry(0, 0, windowWidth, Px(kBandHeight));
   imgTop[band]->show();
   imgTop[1 - band]->hide();
-  if (menuId_ == kMusicMenu && !rows_.empty()) List1->setCurrentRow(0);
+  if (menuId_ == play::kMenuMusic && !rows_.empty()) List1->setCurrentRow(0);
   const int itemHeight = rows_.empty() ? 0 : List1->sizeHintForRow(0);
   int listHeight = List1->height();
   if (itemHeight > 0)
@@ -175,7 +174,7 @@ void FrmMenu::List1_MouseDown(Qt::MouseButton button, QPoint at) {
   const int index = item ? List1->row(item) : -1;
   const MenuListRow* row = index >= 0 && index < static_cast<int>(rows_.size()) ? &rows_[index] : nullptr;
 
-  if (menuId_ == kMusicMenu) {
+  if (menuId_ == play::kMenuMusic) {
     if (!row || row->Separator) return;
     const int n = static_cast<int>(songs_.size());
     if (button == Qt::RightButton) {
@@ -198,20 +197,20 @@ void FrmMenu::List1_MouseDown(Qt::MouseButton button, QPoint at) {
 
   row_ = row ? row->Command : -1;
   if (row && row->Separator) return;
-  if (row && menuId_ == kOptionsMenu && row->Command == kSoundRow) {
+  if (row && menuId_ == play::kMenuOptions && row->Command == play::kOptSound) {
     const bool wasOn = p_.player.SoundOn;
     pic.mnuNoise[0]->setChecked(wasOn);
     pic.mnuNoise[1]->setChecked(!wasOn);
     pic.NoiseControl->setDefaultAction(pic.mnuNoise[wasOn ? 0 : 1]);
     pic.PopupMenu(*pic.NoiseControl, PopupPoint());
     if (p_.player.SoundOn == wasOn) return;
-  } else if (row && menuId_ == kOptionsMenu && row->Command == kWhoGoesFirstRow) {
+  } else if (row && menuId_ == play::kMenuOptions && row->Command == play::kOptWhoGoesFirst) {
     const std::int16_t before = p_.player.FirstPlayerRule;
     for (int i = 0; i < 3; ++i) pic.mnuFirst[i]->setChecked(i == before);
     if (before >= 0 && before <= 2) pic.PlaysFirst->setDefaultAction(pic.mnuFirst[before]);
     pic.PopupMenu(*pic.PlaysFirst, PopupPoint());
     if (p_.player.FirstPlayerRule == before) return;
-  } else if (row && menuId_ == kOptionsMenu && row->Command == kBackgroundRow) {
+  } else if (row && menuId_ == play::kMenuOptions && row->Command == play::kOptAddRemoveBackground) {
     // Online in the peer's turn the background may not change; say so
     // before offering it.
     if (menus.RefusedInPeersTurn()) return;
@@ -221,7 +220,7 @@ void FrmMenu::List1_MouseDown(Qt::MouseButton button, QPoint at) {
     menus.PanelHide();
     if (choice == 1) menus.ManageBackground("Add");
     if (choice == 2) menus.ManageBackground("Remove");
-  } else if (row && menuId_ == kHelpMenu && row->Command == kWebSiteRow) {
+  } else if (row && menuId_ == play::kMenuHelp && row->Command == play::kHelpWebSite) {
     pic.NetLinkItem = 0;
     pic.PopupMenu(*pic.ToInternet, PopupPoint());
     if (pic.NetLinkItem != 1 && pic.NetLinkItem != 2) return;

@@ -118,8 +118,24 @@ FrmScores::FrmScores(ScoreFiles files, QWidget* parent) : QDialog(parent), files
   SSTab1 = new QTabWidget(this);
   SSTab1->setObjectName("SSTab1");
   outer->addWidget(SSTab1);
+  BuildSingleGamesTab();
+  BuildMatchesTab();
+  BuildHighScoresTab();
+  BuildInternetTab();
+  ShowTabPictures();
+  ConnectControls();
 
-  // Tab 0: single games.
+  // Every tab is filled once, the last one shown first.
+  for (int tab : {3, 2, 1, 0}) {
+    const QSignalBlocker block(SSTab1);
+    SSTab1->setCurrentIndex(tab);
+    SSTab1_Click(tab);
+  }
+  PrintNames();
+  FitToTab(SSTab1->currentIndex());
+}
+
+void FrmScores::BuildSingleGamesTab() {
   auto* tab0 = new QWidget;
   auto* v0 = new QVBoxLayout(tab0);
   lblScoresSingle = NewLabel("lblScoresSingle", "Single Game Scores", tab0);
@@ -140,8 +156,9 @@ FrmScores::FrmScores(ScoreFiles files, QWidget* parent) : QDialog(parent), files
   v0->addStretch();
   v0->addWidget(fraMaintain);
   SSTab1->addTab(tab0, "Single Games");
+}
 
-  // Tab 1: matches.
+void FrmScores::BuildMatchesTab() {
   auto* tab1 = new QWidget;
   auto* v1 = new QVBoxLayout(tab1);
   lblScoresMatch = NewLabel("lblScoresMatch", "Match Game Scores", tab1);
@@ -164,8 +181,9 @@ FrmScores::FrmScores(ScoreFiles files, QWidget* parent) : QDialog(parent), files
   v1->addStretch();
   v1->addWidget(fraMaintainMatch);
   SSTab1->addTab(tab1, "Matches");
+}
 
-  // Tab 2: high scores.
+void FrmScores::BuildHighScoresTab() {
   auto* tab2 = new QWidget;
   auto* v2 = new QVBoxLayout(tab2);
   Image1 = NewLabel("Image1", "", tab2);
@@ -180,8 +198,9 @@ FrmScores::FrmScores(ScoreFiles files, QWidget* parent) : QDialog(parent), files
   v2->addLayout(h2);
   v2->addWidget(cmdClear, 0, Qt::AlignHCenter);
   SSTab1->addTab(tab2, "High Scores");
+}
 
-  // Tab 3: online opponents.
+void FrmScores::BuildInternetTab() {
   auto* tab3 = new QWidget;
   auto* v3 = new QVBoxLayout(tab3);
   auto* choose = new QHBoxLayout;
@@ -216,8 +235,10 @@ FrmScores::FrmScores(ScoreFiles files, QWidget* parent) : QDialog(parent), files
   v3->addWidget(LblNetMain);
   v3->addWidget(fraNetMain);
   SSTab1->addTab(tab3, "Internet");
+}
 
-  // The tabs show only their pictures; without them, their captions.
+// The tabs show only their pictures; without them, their captions.
+void FrmScores::ShowTabPictures() {
   const char* const tabPictures[] = {"scores-tab-single.png", "scores-tab-matches.png", "scores-tab-high.png",
                                      "scores-tab-internet.png"};
   for (int tab = 0; tab < 4; ++tab) {
@@ -230,7 +251,9 @@ FrmScores::FrmScores(ScoreFiles files, QWidget* parent) : QDialog(parent), files
   Image1->setPixmap(QPixmap(files_.picturesFolder + QStringLiteral("scores-trophy.png")));
   // Every tab's picture shows; the window is as wide as the tab row needs.
   SSTab1->setUsesScrollButtons(false);
+}
 
+void FrmScores::ConnectControls() {
   for (int i = 0; i <= 5; ++i)
     connect(cmdMaintenance[i], &QPushButton::clicked, this, [this, i] { cmdMaintenance_Click(i); });
   for (int i = 0; i <= 3; ++i)
@@ -255,15 +278,6 @@ FrmScores::FrmScores(ScoreFiles files, QWidget* parent) : QDialog(parent), files
                               : r == kNetScoresRowTip ? QStringLiteral("Matches played against your opponent")
                                                       : QString());
   });
-
-  // Every tab is filled once, the last one shown first.
-  for (int tab : {3, 2, 1, 0}) {
-    const QSignalBlocker block(SSTab1);
-    SSTab1->setCurrentIndex(tab);
-    SSTab1_Click(tab);
-  }
-  PrintNames();
-  FitToTab(SSTab1->currentIndex());
 }
 
 void FrmScores::FitToTab(int tab) {

@@ -68,6 +68,14 @@ class FrmScores : public QDialog {
   void ShowReadError(const QString& path);
   void NoOpponents();
   void FitToTab(int tab);
+  // The window's parts, built in this order by the constructor: the four
+  // tabs, the tabs' pictures, then the controls' signals.
+  void BuildSingleGamesTab();
+  void BuildMatchesTab();
+  void BuildHighScoresTab();
+  void BuildInternetTab();
+  void ShowTabPictures();
+  void ConnectControls();
   QString PlayerName() const { return files_.player.PlayerName; }
 
   ScoreFiles files_;

@@ -24,8 +24,8 @@ struct MenuRowState {
   QStringList Songs;  // the play list's songs, in order, without their folders
 };
 
-// The menus by number (MenuId).
-constexpr int kGameMenu = 1, kOptionsMenu = 2, kInternetMenu = 3, kHelpMenu = 4, kMusicMenu = 5;
+// The Music menu's fixed rows; the play list's songs follow them.
+constexpr int kAddSongRow = 0, kPlayAllRow = 1, kNextSongRow = 2;
 
 constexpr int kSeparatorDashes = 21;
 QString SeparatorText();

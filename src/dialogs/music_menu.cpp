@@ -9,12 +9,9 @@
 #include "platform/system.h"
 #include "play/faces/menu_windows.h"
 #include "play/window/frm_play.h"
+#include "play/window/menu_commands.h"
 
 namespace dialogs {
-
-namespace {
-constexpr int kAddSongRow = 0, kPlayAllRow = 1, kNextSongRow = 2;
-}  // namespace
 
 QPoint MusicMenuPlace(int panelLeft, int statusBarTop, QSize menu, const QRect& screen) {
   const int left = panelLeft - menu.width() / 2 + platform::TwipsToPixels(200);
@@ -62,9 +59,9 @@ void MusicListMenu::ShowMusicList() {
   play::MenuState& menu = menu_;
   chosenRow_.reset();
   dialogs_.LoadList(
-      kMusicMenu, music_.SongNames(),
+      play::kMenuMusic, music_.SongNames(),
       play::ListAnswers{[this](int command) { chosenRow_ = command; }, [this] { menu_.MenuOpen = false; }});
-  menu.MenuNumber = kMusicMenu;
+  menu.MenuNumber = play::kMenuMusic;
   menu.MenuOpen = true;
   play::FrmPlay& w = table_;
   const QPoint panel = w.StatusBar1->mapToGlobal(QPoint(w.MusicPanelLeft, 0));

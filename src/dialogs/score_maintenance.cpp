@@ -24,6 +24,11 @@ inline constexpr char kFileErrorTitle[] = "Scores";
 const char* const kCaptions[] = {"Delete Player",    "Delete ALL Players",     "Clear Player's Scores",
                                  "Clear ALL Scores", "Clear Player's Matches", "Clear ALL Match Scores"};
 
+// What a removal tells when done, the same for local players and opponents.
+constexpr char kPlayerRemoved[] = "Player removed!";
+constexpr char kScoresRemoved[] = "Scores removed!";
+constexpr char kAllForgotten[] = "All is forgotten.";
+
 bool Confirm(platform::UiService& ui, const QString& caption, bool deleting) {
   const QString title = deleting ? QStringLiteral("DELETE") : QStringLiteral("REMOVE");
   return ui.MsgBox(QStringLiteral("Are you sure you want to ") + caption + QStringLiteral("?"),
@@ -169,8 +174,8 @@ MaintenanceResult cmdMaintenance(ScoreFiles& f, int index, int S, bool cellEmpty
   Reload(f);
   if (!ok) return Failed(f.ui, f.players);
   f.ui.Beep();
-  static const char* const kDone[] = {"Player removed!",   "All is forgotten.",     "Scores removed!",
-                                      "All is forgotten.", "Match Scores removed!", "All is forgotten."};
+  static const char* const kDone[] = {kPlayerRemoved, kAllForgotten,           kScoresRemoved,
+                                      kAllForgotten,  "Match Scores removed!", kAllForgotten};
   return {true, label, QString::fromLatin1(kDone[index])};
 }
 
@@ -209,7 +214,7 @@ MaintenanceResult cmdNetMaintain(ScoreFiles& f, int index, int L) {
   switch (index) {
     case 2:
       ok = reset(L + 1, true);
-      result.message = QStringLiteral("Scores removed!");
+      result.message = QString::fromLatin1(kScoresRemoved);
       break;
     case 0:
       if (L + 1 == count) {
@@ -227,7 +232,7 @@ MaintenanceResult cmdNetMaintain(ScoreFiles& f, int index, int L) {
       else if (ok && f.net.NetScoreRecNo == L + 1)
         f.net.NetScoreRecNo = 0;
       if (ok) f.opponents->LoadNetPlayerList();
-      result.message = QStringLiteral("Player removed!");
+      result.message = QString::fromLatin1(kPlayerRemoved);
       break;
     case 1:
       deleteProblem = f.opponents->DeleteNetFile();
@@ -237,7 +242,7 @@ MaintenanceResult cmdNetMaintain(ScoreFiles& f, int index, int L) {
       break;
     case 3:
       for (int r = 1; ok && r <= count; ++r) ok = reset(r, true);
-      result.message = QStringLiteral("All is forgotten.");
+      result.message = QString::fromLatin1(kAllForgotten);
       break;
   }
   play::LoadScoreRec(f.scores, f.store);

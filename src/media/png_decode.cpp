@@ -1,5 +1,8 @@
 #include "media/png_decode.h"
 
+#include "media/picture_holder.h"
+#include "media/png_inflate.h"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -546,8 +549,16 @@ std::uint32_t PixelColor(const PngInfo& info, int samplePosition, std::uint8_t s
   return rgbOrder ? (r << 16) | (g << 8) | b : (b << 16) | (g << 8) | r;
 }
 
-bool DecodeRows(const PngInfo& info, std::uint16_t state, InflatedData& data, const DibTarget& dib,
-                DecodeObserver& observer) {
+void DecodeEvents::Progress(int percent) const {
+  if (onProgress) onProgress(percent);
+}
+
+void DecodeEvents::RedrawRows(int firstRow, int rows, bool final, bool contiguous) const {
+  holder.RedrawRows(hDC, hWnd, x, y, firstRow, rows, final, contiguous, background, globalAlpha);
+}
+
+bool DecodeRows(const PngInfo& info, std::uint16_t state, PngImageData& data, const DibTarget& dib,
+                const DecodeEvents& events) {
   if (!ValidTarget(info, state, dib)) return false;
   const DibFormat format = GetDIBBitCount(info, state);
   const std::int64_t lineBytes = CalcRowBytes(info.width, format.pngBits);
@@ -556,8 +567,8 @@ bool DecodeRows(const PngInfo& info, std::uint16_t state, InflatedData& data, co
   PassWriter writer(info, state, dib);
   auto progress = [&](std::int64_t y) {
     if (y % kRowsPerBlock == 0 && y != 0) {
-      observer.Progress(int(y * 100 / height));
-      if (paintRows) observer.RedrawRows(int(y - kRowsPerBlock), kRowsPerBlock, false, true);
+      events.Progress(int(y * 100 / height));
+      if (paintRows) events.RedrawRows(int(y - kRowsPerBlock), kRowsPerBlock, false, true);
     }
   };
   if (writer.RowsAreLines()) {
@@ -583,14 +594,14 @@ bool DecodeRows(const PngInfo& info, std::uint16_t state, InflatedData& data, co
       writer.ConvertLine(line + 1, kWholeImagePass, y);
     }
   }
-  observer.Progress(100);
+  events.Progress(100);
   const std::int64_t shown = (height - 1) / kRowsPerBlock * kRowsPerBlock;
-  if (paintRows) observer.RedrawRows(int(shown), int(height - shown), true, true);
+  if (paintRows) events.RedrawRows(int(shown), int(height - shown), true, true);
   return true;
 }
 
-bool DecodeInterlaced(const PngInfo& info, std::uint16_t state, InflatedData& data, const DibTarget& dib,
-                      DecodeObserver& observer) {
+bool DecodeInterlaced(const PngInfo& info, std::uint16_t state, PngImageData& data, const DibTarget& dib,
+                      const DecodeEvents& events) {
   if (!ValidTarget(info, state, dib)) return false;
   const DibFormat format = GetDIBBitCount(info, state);
   const bool redraw = (state & kPaintNoTarget) == 0 && (state & kPaintModeMask) != 0;
@@ -611,10 +622,10 @@ bool DecodeInterlaced(const PngInfo& info, std::uint16_t state, InflatedData& da
         return false;
       writer.ConvertLine(line + 1, pass, j);
     }
-    observer.Progress(pass * 100 / 7);
+    events.Progress(pass * 100 / 7);
     // The last pass that has pixels finishes the display, also when the
     // image is too small for pass 7.
-    if (redraw) observer.RedrawRows(kPasses[pass].yOrigin, kPasses[pass].yStep, pass == lastPass, false);
+    if (redraw) events.RedrawRows(kPasses[pass].yOrigin, kPasses[pass].yStep, pass == lastPass, false);
   }
   return true;
 }

@@ -11,10 +11,17 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
+class QImage;
+class QWidget;
+
 namespace media {
+
+class PngImageData;
+class stdPNGdata;
 
 // The state word of a StdPNG object.
 enum PngState : std::uint16_t {
@@ -102,32 +109,28 @@ struct DibTarget {
   std::vector<std::uint32_t> colorTable;  // 0x00RRGGBB entries of an indexed bitmap
 };
 
-// The owner's side of decoding: the Progress event and progressive redraws.
-class DecodeObserver {
- public:
-  virtual ~DecodeObserver() = default;
-  virtual void Progress(int percent) = 0;
-  virtual void RedrawRows(int firstRow, int rows, bool final, bool contiguous) = 0;
-};
+// The owner's side of decoding: its Progress event, and the progressive
+// redraws of the picture holder onto the target the owner named.
+struct DecodeEvents {
+  const std::function<void(int percent)>& onProgress;  // may be empty
+  stdPNGdata& holder;
+  QImage* hDC;
+  QWidget* hWnd;
+  int x, y;
+  std::int32_t background;  // the colour the picture is flattened onto, -1 for none
+  std::uint8_t globalAlpha;
 
-// The inflated image data as the pipeline reads it, line after line: each
-// line's filter byte and then its bytes, the passes of an interlaced image
-// one after another.
-class InflatedData {
- public:
-  virtual ~InflatedData() = default;
-  // The next `count` bytes into `out`; false when the data ends before them
-  // or cannot be inflated.
-  virtual bool Read(std::uint8_t* out, std::size_t count) = 0;
+  void Progress(int percent) const;
+  void RedrawRows(int firstRow, int rows, bool final, bool contiguous) const;
 };
 
 // Decodes the image a line at a time into the target: only two lines are
 // held besides the bitmap. False on an unknown filter type or when the data
 // runs short. Working memory that cannot be had throws std::bad_alloc.
-bool DecodeRows(const PngInfo& info, std::uint16_t state, InflatedData& data, const DibTarget& dib,
-                DecodeObserver& observer);
-bool DecodeInterlaced(const PngInfo& info, std::uint16_t state, InflatedData& data, const DibTarget& dib,
-                      DecodeObserver& observer);
+bool DecodeRows(const PngInfo& info, std::uint16_t state, PngImageData& data, const DibTarget& dib,
+                const DecodeEvents& events);
+bool DecodeInterlaced(const PngInfo& info, std::uint16_t state, PngImageData& data, const DibTarget& dib,
+                      const DecodeEvents& events);
 
 // The NUL-terminated keyword at the start of a text chunk's data, looked for
 // within its first 81 bytes and never past its end; empty when there is none.

@@ -1,7 +1,10 @@
-// Loading a PNG file into a StdPNG: the chunk loop, joining and inflating
-// the image data, the transparency decision, the bitmap and the pipeline.
+// Loading a PNG file into a StdPNG: the file and memory sources, the chunk
+// loop, the transparency decision, the bitmap and the pipeline (the image
+// data is joined and inflated in png_inflate.cpp).
 
 #include "media/png_picture.h"
+
+#include "media/png_inflate.h"
 
 #include "platform/recordfile.h"
 #include "platform/ui.h"
@@ -10,8 +13,6 @@
 #include <QFileInfo>
 
 #include <fcntl.h>
-#include <libdeflate.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -37,7 +38,6 @@ constexpr std::int64_t kChunkFrameBytes = 12;   // length, type and CRC
 // front keeps a tiny file from asking for a huge buffer.
 constexpr std::int64_t kMaxInflateRatio = 1032;
 constexpr std::int64_t kInflateSlack = 64;
-constexpr std::int64_t kFileSlice = 64 * 1024;  // image data is read from a file this much at a time
 
 bool TypeIs(const std::uint8_t* type, const char (&name)[5]) { return std::memcmp(type, name, 4) == 0; }
 
@@ -75,21 +75,10 @@ std::vector<std::uint8_t> WorkingPalette(const PngInfo& info, const DibFormat& f
 
 }  // namespace
 
-// Where the file's bytes come from: read a stretch at a time at a position.
-class StdPNG::Source {
- public:
-  virtual ~Source() = default;
-  virtual std::int64_t Size() const = 0;
-  // The bytes [position, position + count); false when they cannot be read.
-  virtual bool Read(std::int64_t position, std::int64_t count, std::span<const std::uint8_t>& bytes) = 0;
-  // True when the bytes Read hands out stay valid for the whole load.
-  virtual bool Stable() const { return false; }
-};
-
 // A file read through a window: the small chunks and the image data's
 // stretches are served from it, so that the file is read in a few large
 // reads. A stretch larger than the window is read on its own.
-class StdPNG::FileSource : public StdPNG::Source {
+class StdPNG::FileSource : public PngSource {
  public:
   explicit FileSource(const QString& name) : name_(name) {}
   FileSource(const FileSource&) = delete;
@@ -191,7 +180,7 @@ class StdPNG::FileSource : public StdPNG::Source {
   std::unique_ptr<std::uint8_t[]> large_;  // a chunk larger than the window
 };
 
-class StdPNG::MemorySource : public StdPNG::Source {
+class StdPNG::MemorySource : public PngSource {
  public:
   explicit MemorySource(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
   std::int64_t Size() const override { return std::int64_t(bytes_.size()); }
@@ -204,290 +193,6 @@ class StdPNG::MemorySource : public StdPNG::Source {
 
  private:
   std::span<const std::uint8_t> bytes_;
-};
-
-// Memory of its own from the system, given back whole when freed. The
-// allocator would raise its own threshold after freeing a block this large
-// and keep the next large ones in its heap, which then does not shrink. From
-// a megabyte on it comes in whole huge pages where the system offers them,
-// as the bitmaps do (byte_buffer.h).
-class MappedBytes {
- public:
-  MappedBytes() = default;
-  explicit MappedBytes(std::size_t size) {
-    constexpr std::size_t kHugePage = std::size_t(2) << 20;
-    const bool huge = size >= kHugePage / 2;
-    const std::size_t length = huge ? (size + kHugePage - 1) / kHugePage * kHugePage : size;
-    const std::size_t mapped = huge ? length + kHugePage : length;
-    void* p = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED) return;
-    auto* const base = static_cast<std::uint8_t*>(p);
-    std::uint8_t* start = base;
-    if (huge) {
-      const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(base);
-      start = base + ((kHugePage - at % kHugePage) % kHugePage);
-      if (start > base) ::munmap(base, std::size_t(start - base));
-      if (const std::size_t tail = std::size_t(base + mapped - (start + length)); tail > 0)
-        ::munmap(start + length, tail);
-#if defined(MADV_HUGEPAGE)
-      ::madvise(start, length, MADV_HUGEPAGE);  // advice only: failure changes nothing
-#endif
-    }
-    bytes_ = start;
-    size_ = length;
-  }
-  MappedBytes(MappedBytes&& other) noexcept
-      : bytes_(std::exchange(other.bytes_, nullptr)), size_(std::exchange(other.size_, 0)) {}
-  MappedBytes& operator=(MappedBytes&& other) noexcept {
-    std::swap(bytes_, other.bytes_);
-    std::swap(size_, other.size_);
-    return *this;
-  }
-  ~MappedBytes() {
-    if (bytes_) ::munmap(bytes_, size_);
-  }
-  std::uint8_t* get() const { return bytes_; }
-  explicit operator bool() const { return bytes_ != nullptr; }
-
- private:
-  std::uint8_t* bytes_ = nullptr;
-  std::size_t size_ = 0;
-};
-
-// The image data: where each IDAT chunk's bytes lie. An image of a few
-// megabytes at most is inflated whole in one step when its data is sound:
-// zlib copies the long repeats of the table's pictures a byte at a time, a
-// whole-buffer inflater many times faster. Any other image, and one whose
-// data turns out broken, is inflated a stretch at a time as the pipeline
-// asks for lines, so that neither the joined chunks nor the whole inflated
-// image of a large picture is ever held, and broken data fails exactly where
-// it always did.
-class StdPNG::ImageData : public InflatedData {
- public:
-  ImageData() = default;
-  ImageData(const ImageData&) = delete;
-  ImageData& operator=(const ImageData&) = delete;
-  ~ImageData() override {
-    if (started_) inflateEnd(&stream_);
-  }
-
-  void Add(std::int64_t position, std::uint32_t length) {
-    chunks_.push_back({position, length});
-    total_ += length;
-  }
-  std::int64_t TotalBytes() const { return total_; }
-
-  // False when zlib cannot start.
-  bool Start(Source& source, std::int64_t rawSize) {
-    source_ = &source;
-    rawSize_ = rawSize;
-    if (InflateWhole()) return true;
-    started_ = inflateInit(&stream_) == Z_OK;
-    // The stream's check value is worked out here, faster than zlib does.
-    if (started_) inflateValidate(&stream_, 0);
-    broken_ = !started_;
-    return started_;
-  }
-
-  // Short lines, and every line of a small picture, are handed out from a
-  // stretch inflated ahead: zlib's fast loop runs only while it has room
-  // for a whole match (258 bytes), so inflating a short line at a time
-  // would decode every symbol the slow way. Bytes
-  // inflated before the data turned out broken are still handed out, so a
-  // line fails exactly where it would when inflated on its own.
-  bool Read(std::uint8_t* out, std::size_t count) override {
-    if (whole_) {
-      if (count > std::size_t(rawSize_) - wholeAt_) return false;
-      std::memcpy(out, whole_.get() + wholeAt_, count);
-      wholeAt_ += count;
-      return true;
-    }
-    while (count > 0) {
-      if (stagedAt_ == stagedEnd_) {
-        if (count >= kDirectBytes && rawSize_ > kStageBytes) return InflateInto(out, count, Z_NO_FLUSH) == count;
-        if (!Stage()) return false;
-      }
-      const std::size_t take = std::min(count, stagedEnd_ - stagedAt_);
-      std::memcpy(out, stage_.get() + stagedAt_, take);
-      stagedAt_ += take;
-      out += take;
-      count -= take;
-    }
-    return true;
-  }
-
-  // Inflates whatever the pipeline left and answers whether the data was
-  // one whole zlib stream of exactly the image's size.
-  bool Finish() {
-    if (whole_) return true;
-    std::uint8_t scratch[kDrainBytes];
-    while (!broken_ && !ended_) {
-      stream_.next_out = scratch;
-      stream_.avail_out = sizeof scratch;
-      if (!Inflate()) return false;
-      if (std::int64_t(stream_.total_out) > rawSize_) return false;
-    }
-    return !broken_ && std::int64_t(stream_.total_out) == rawSize_;
-  }
-
- private:
-  static constexpr std::size_t kDrainBytes = 4096;
-  // What is inflated ahead at most. Lines this long and more of a larger
-  // picture are inflated straight into place: zlib's fast loop covers all
-  // but their ends, and a copy through the stretch costs more than it saves.
-  static constexpr std::int64_t kStageBytes = 32 * 1024;
-  static constexpr std::size_t kDirectBytes = 1024;
-  // The largest image inflated whole (the table's structures are 3.7 MB).
-  static constexpr std::int64_t kWholeBytes = 8 * 1024 * 1024;
-
-  // Inflates the whole image at once; false, holding nothing, unless the
-  // data is one sound zlib stream of exactly the image's size.
-  bool InflateWhole() {
-    if (rawSize_ <= 0 || rawSize_ > kWholeBytes) return false;
-    MappedBytes joined{std::size_t(total_)};
-    MappedBytes raw{std::size_t(rawSize_)};
-    if (!joined || !raw) return false;
-    std::size_t at = 0;
-    for (const Span& chunk : chunks_) {
-      for (std::uint32_t done = 0; done < chunk.length;) {
-        const std::int64_t count =
-            source_->Stable() ? chunk.length - done : std::min<std::int64_t>(chunk.length - done, kFileSlice);
-        std::span<const std::uint8_t> bytes;
-        if (!source_->Read(chunk.position + done, count, bytes)) return false;
-        std::memcpy(joined.get() + at, bytes.data(), bytes.size());
-        at += bytes.size();
-        done += std::uint32_t(count);
-      }
-    }
-    libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
-    if (!inflater) return false;
-    // Without a count of the bytes made, anything but exactly the image's
-    // size is refused.
-    const libdeflate_result result =
-        libdeflate_zlib_decompress(inflater, joined.get(), at, raw.get(), std::size_t(rawSize_), nullptr);
-    libdeflate_free_decompressor(inflater);
-    if (result != LIBDEFLATE_SUCCESS) return false;
-    whole_ = std::move(raw);
-    return true;
-  }
-
-  // Inflates up to `count` bytes into `out` and answers how many came.
-  std::size_t InflateInto(std::uint8_t* out, std::size_t count, int flush) {
-    stream_.next_out = out;
-    stream_.avail_out = uInt(count);
-    while (stream_.avail_out > 0 && !broken_ && !ended_ && Inflate(flush)) {
-    }
-    return count - stream_.avail_out;
-  }
-
-  // Inflates the next stretch, never past the image's size; false when
-  // nothing more comes.
-  bool Stage() {
-    const std::int64_t left = rawSize_ - std::int64_t(stream_.total_out);
-    if (left <= 0) return false;
-    const std::size_t room = std::size_t(std::min(left, kStageBytes));
-    try {
-      if (!stage_) stage_ = std::make_unique_for_overwrite<std::uint8_t[]>(room);
-    } catch (const std::bad_alloc&) {
-      broken_ = true;
-      return false;
-    }
-    // When the whole image fits, zlib is told so: it then inflates without
-    // setting up its window.
-    const bool whole = stream_.total_out == 0 && left <= kStageBytes;
-    stagedAt_ = 0;
-    stagedEnd_ = InflateInto(stage_.get(), room, whole ? Z_FINISH : Z_NO_FLUSH);
-    return stagedEnd_ > 0;
-  }
-
-  struct Span {
-    std::int64_t position;
-    std::uint32_t length;
-  };
-
-  // One step of inflating into the output set up; false when the data ends
-  // before the stream does or is broken.
-  bool Inflate(int flush = Z_NO_FLUSH) {
-    if (stream_.avail_in == 0 && !Refill()) return false;
-    const Bytef* input = stream_.next_in;
-    const Bytef* output = stream_.next_out;
-    const int result = inflate(&stream_, flush);
-    check_ = Adler32(check_, {output, std::size_t(stream_.next_out - output)});
-    // The last four bytes zlib took: at the stream's end, its stored check.
-    const std::size_t took = std::size_t(stream_.next_in - input);
-    for (std::size_t i = took > 4 ? took - 4 : 0; i < took; ++i) storedCheck_ = (storedCheck_ << 8) | input[i];
-    if (result == Z_STREAM_END) {
-      if (check_ != storedCheck_) {
-        broken_ = true;
-        return false;
-      }
-      ended_ = true;
-    } else if (result != Z_OK && !(result == Z_BUF_ERROR && stream_.avail_in == 0)) {
-      broken_ = true;
-      return false;
-    }
-    return true;
-  }
-
-  bool Refill() {
-    while (next_ < chunks_.size()) {
-      const Span& chunk = chunks_[next_];
-      if (offset_ == chunk.length) {
-        ++next_;
-        offset_ = 0;
-        continue;
-      }
-      const std::size_t left = chunk.length - offset_;
-      const std::size_t count = source_->Stable() ? left : std::min(left, std::size_t(kFileSlice));
-      std::span<const std::uint8_t> bytes;
-      if (!source_->Read(chunk.position + offset_, std::int64_t(count), bytes)) {
-        broken_ = true;
-        return false;
-      }
-      offset_ += std::uint32_t(count);
-      stream_.next_in = const_cast<Bytef*>(bytes.data());
-      stream_.avail_in = uInt(count);
-      return true;
-    }
-    return false;
-  }
-
-  std::vector<Span> chunks_;
-  std::int64_t total_ = 0;
-  Source* source_ = nullptr;
-  std::int64_t rawSize_ = 0;
-  z_stream stream_{};
-  bool started_ = false;
-  bool ended_ = false;
-  bool broken_ = false;
-  std::uint32_t check_ = 1;                // Adler-32 of what was inflated
-  std::uint32_t storedCheck_ = 0;          // the last four bytes handed to zlib
-  std::size_t next_ = 0;                   // the chunk being inflated
-  std::uint32_t offset_ = 0;               // bytes of it handed to zlib
-  std::unique_ptr<std::uint8_t[]> stage_;  // inflated ahead of the pipeline
-  std::size_t stagedAt_ = 0;               // the next byte to hand out
-  std::size_t stagedEnd_ = 0;
-  MappedBytes whole_;        // the whole image, inflated in one step
-  std::size_t wholeAt_ = 0;  // the next byte of it to hand out
-};
-
-// The pipeline's events and redraws, passed on to the owner and the holder.
-class StdPNG::Observer : public DecodeObserver {
- public:
-  Observer(StdPNG& png, const ProgressiveDisplayArgs& target, std::uint8_t globalAlpha)
-      : png_(png), target_(target), globalAlpha_(globalAlpha) {}
-  void Progress(int percent) override {
-    if (png_.onProgress) png_.onProgress(percent);
-  }
-  void RedrawRows(int firstRow, int rows, bool final, bool contiguous) override {
-    png_.holder_->RedrawRows(target_.hDC, target_.hWnd, target_.x, target_.y, firstRow, rows, final, contiguous,
-                             png_.background_, globalAlpha_);
-  }
-
- private:
-  StdPNG& png_;
-  const ProgressiveDisplayArgs& target_;
-  std::uint8_t globalAlpha_;
 };
 
 bool StdPNG::LoadFile(const QString& fileName, std::int16_t checkCrc, std::int16_t useAlphaBlend,
@@ -516,7 +221,7 @@ StdPNG::LoadResult StdPNG::LoadFromMemory(std::span<const std::uint8_t> bytes, s
   return LoadFrom(memory, checkCrc, useAlphaBlend, globalAlpha);
 }
 
-StdPNG::LoadResult StdPNG::ReadChunks(Source& source, bool checkCrc, std::int64_t& rawSize, ImageData& idat) {
+StdPNG::LoadResult StdPNG::ReadChunks(PngSource& source, bool checkCrc, std::int64_t& rawSize, PngImageData& idat) {
   const std::int64_t fileSize = source.Size();
   std::int64_t position = sizeof(kSignature);
   for (;;) {
@@ -591,7 +296,7 @@ StdPNG::LoadResult StdPNG::ReadChunks(Source& source, bool checkCrc, std::int64_
   }
 }
 
-StdPNG::LoadResult StdPNG::LoadFrom(Source& source, std::int16_t checkCrc, std::int16_t useAlphaBlend,
+StdPNG::LoadResult StdPNG::LoadFrom(PngSource& source, std::int16_t checkCrc, std::int16_t useAlphaBlend,
                                     std::uint8_t globalAlpha) {
   auto fail = [this](PngError error, const QString& detail = {}) {
     ResetImage();
@@ -604,7 +309,7 @@ StdPNG::LoadResult StdPNG::LoadFrom(Source& source, std::int16_t checkCrc, std::
     return fail(PngError::NotPng);
 
   std::int64_t rawSize = 0;
-  ImageData idat;
+  PngImageData idat;
   const LoadResult chunks = ReadChunks(source, checkCrc != 0, rawSize, idat);
   if (!chunks.ok()) return fail(chunks.error, chunks.detail);
   PngError error = info_.hasHeader ? PngError::None : PngError::HeaderCorrupted;
@@ -660,11 +365,12 @@ StdPNG::LoadResult StdPNG::LoadFrom(Source& source, std::int16_t checkCrc, std::
   dib.blockBits = holder_->BlockBitsPointer();
   dib.blockScanWidth = stdPNGdata::CalcScanWidth(24, info_.width);
   dib.colorTable = holder_->ColorTable();
-  Observer observer(*this, target, globalAlpha);
+  const DecodeEvents events{onProgress, *holder_, target.hDC,  target.hWnd,
+                            target.x,   target.y, background_, globalAlpha};
   bool decoded = false;
   try {
-    decoded = info_.interlace == 1 ? DecodeInterlaced(info_, state_, idat, dib, observer)
-                                   : DecodeRows(info_, state_, idat, dib, observer);
+    decoded = info_.interlace == 1 ? DecodeInterlaced(info_, state_, idat, dib, events)
+                                   : DecodeRows(info_, state_, idat, dib, events);
   } catch (const std::bad_alloc&) {
     return failUnlessBroken(PngError::NoResources);
   }

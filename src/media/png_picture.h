@@ -27,6 +27,8 @@ class UiService;
 
 namespace media {
 
+class PngSource;
+
 // Arguments of the ProgessiveDisplay event. The owner that wants to watch
 // the picture appear sets hDC (and hWnd to refresh) and the position.
 struct ProgressiveDisplayArgs {
@@ -121,14 +123,11 @@ class StdPNG {
   const PngInfo& Info() const { return info_; }
 
  private:
-  class Source;
   class FileSource;
   class MemorySource;
-  class Observer;
-  class ImageData;
 
-  LoadResult LoadFrom(Source& source, std::int16_t checkCrc, std::int16_t useAlphaBlend, std::uint8_t globalAlpha);
-  LoadResult ReadChunks(Source& source, bool checkCrc, std::int64_t& rawSize, ImageData& idat);
+  LoadResult LoadFrom(PngSource& source, std::int16_t checkCrc, std::int16_t useAlphaBlend, std::uint8_t globalAlpha);
+  LoadResult ReadChunks(PngSource& source, bool checkCrc, std::int64_t& rawSize, PngImageData& idat);
   void ResetImage();
   bool PrepareTransparency(QImage* hDC, QWidget* hWnd, bool computeOnly);
   std::int32_t TranslateSysColor(std::int32_t color) const;

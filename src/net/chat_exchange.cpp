@@ -202,7 +202,7 @@ void Connection::Command1_Click() {
   FrmChat* chat = frmChat_;
   const ChatSend s =
       ComposeChatSend(chat->Text2->text(), chat->ChosenIconEntry(), parts_.PlayerName, parts_.folders.UserPath,
-                      [chat](const QString& name) { return chat->FindIcon(name); });
+                      [chat](const QString& name) { return chat->SelectIcon(name); });
   if (!s.send) return;
   ++net.ChatSeq;
   SendNetMessage(ChatLine(net.ChatSeq, parts_.PlayerName + ": " + s.body), play::kNetPeerSocket);

@@ -53,11 +53,13 @@ QString ResolveMediaName(const QString& folder, QString name, const QStringList&
 }
 
 QString ResolveSound(const QString& UserPath, const QString& name) {
-  return ResolveMediaName(UserPath + kSoundsFolder, name, {QStringLiteral("wav")}, QStringLiteral("wav"));
+  return ResolveMediaName(UserPath + kSoundsFolder, name, {kSoundExtension}, kSoundExtension);
 }
 
 QString ResolveIcon(const QString& UserPath, const QString& name) {
-  return ResolveMediaName(UserPath + kIconsFolder, name, {QStringLiteral("gif"), QStringLiteral("jpg")});
+  QStringList extensions;
+  for (const char* e : kIconExtensions) extensions << QString::fromLatin1(e);
+  return ResolveMediaName(UserPath + kIconsFolder, name, extensions);
 }
 
 QString TrimChatLog(const QString& log) { return log.size() > kChatLogLimit ? log.right(kChatLogKeep) : log; }
@@ -176,7 +178,7 @@ ShortCut ShortCutCheck(const QString& text) {
 
 ChatSend ComposeChatSend(const QString& input, std::optional<ChosenIcon> icon, const QString& PlayerName,
                          const QString& UserPath,
-                         const std::function<std::optional<ChosenIcon>(const QString&)>& findIcon) {
+                         const std::function<std::optional<ChosenIcon>(const QString&)>& selectIcon) {
   ChatSend s;
   // The input box as it stands decides the kind of line; the log shows it
   // trimmed.
@@ -184,8 +186,8 @@ ChatSend ComposeChatSend(const QString& input, std::optional<ChosenIcon> icon, c
   if (vb::Trim(box).isEmpty() && !icon) return s;
   const ShortCut cut = ShortCutCheck(vb::Trim(box));
   QString text = cut.text;
-  if (!cut.iconName.isEmpty() && findIcon) {
-    if (auto found = findIcon(cut.iconName)) icon = found;
+  if (!cut.iconName.isEmpty() && selectIcon) {
+    if (auto found = selectIcon(cut.iconName)) icon = found;
   }
   if (icon) {
     text = "ICO " + icon->file + "!" + text;

@@ -29,6 +29,9 @@ inline constexpr char kQuitMarker[] = "Quit!^";
 inline constexpr char kHostEndedText[] = " ended the game.";  // the host's quit notice, as the other side logs it
 inline constexpr char kSoundsFolder[] = "Sounds";
 inline constexpr char kIconsFolder[] = "Icons";
+// The extensions (without dot) of the files those folders offer.
+inline constexpr char kSoundExtension[] = "wav";
+inline constexpr std::array<const char*, 2> kIconExtensions{"gif", "jpg"};
 inline constexpr char kSlapSound[] = "slap.wav";
 inline constexpr char kPictureNotFound[] = " Picture not found!";
 // The host's answer to a caller it does not take, and what the caller's
@@ -127,10 +130,10 @@ struct ChatSend {
   bool iconUsed = false;  // the chosen icon went with the line
 };
 
-// `icon` is the icon chosen in the list; `findIcon` gives the icon list's
-// entry of a name, for a typed emoticon.
+// `icon` is the icon chosen in the list; `selectIcon` chooses the icon
+// list's entry of a name, for a typed emoticon, and answers it.
 ChatSend ComposeChatSend(const QString& input, std::optional<ChosenIcon> icon, const QString& PlayerName,
                          const QString& UserPath,
-                         const std::function<std::optional<ChosenIcon>(const QString&)>& findIcon);
+                         const std::function<std::optional<ChosenIcon>(const QString&)>& selectIcon);
 
 }  // namespace net

@@ -443,7 +443,8 @@ void FrmChat::GetSoundList() {
   LstWavs->addItem(kSelectSound);
   const QFileInfoList files = QDir(SoundsFolder()).entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase);
   for (const QFileInfo& f : files) {
-    if (!f.fileName().endsWith(QLatin1String("wav"), Qt::CaseInsensitive) || f.fileName().size() < 4) continue;
+    if (!f.fileName().endsWith(QLatin1String(kSoundExtension), Qt::CaseInsensitive) || f.fileName().size() < 4)
+      continue;
     auto* item = new QListWidgetItem(f.fileName().chopped(4), LstWavs);
     item->setData(Qt::UserRole, 1);
   }
@@ -459,9 +460,8 @@ void FrmChat::GetIconList() {
       QDir(parts_.UserPath + kIconsFolder).entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase);
   for (const QFileInfo& f : files) {
     const QString name = f.fileName();
-    if (name.size() < 5 || !(name.endsWith(QLatin1String("gif"), Qt::CaseInsensitive) ||
-                             name.endsWith(QLatin1String("jpg"), Qt::CaseInsensitive)))
-      continue;
+    const auto endsWith = [&name](const char* e) { return name.endsWith(QLatin1String(e), Qt::CaseInsensitive); };
+    if (name.size() < 5 || std::none_of(kIconExtensions.begin(), kIconExtensions.end(), endsWith)) continue;
     IconFiles << name;
     LstIcons->addItem(name.chopped(4));
   }
@@ -488,12 +488,11 @@ std::optional<ChosenIcon> FrmChat::ChosenIconEntry() const {
   return ChosenIcon{IconFiles[row], LstIcons->item(row)->text()};
 }
 
-std::optional<ChosenIcon> FrmChat::FindIcon(const QString& listName) const {
+std::optional<ChosenIcon> FrmChat::SelectIcon(const QString& listName) {
   for (int row = 1; row < LstIcons->count(); ++row) {
     if (LstIcons->item(row)->text().compare(listName, Qt::CaseInsensitive) != 0) continue;
-    auto* self = const_cast<FrmChat*>(this);
-    self->LstIcons->setCurrentRow(row);
-    self->LstIcons_Click(row);
+    LstIcons->setCurrentRow(row);
+    LstIcons_Click(row);
     return ChosenIconEntry();
   }
   return std::nullopt;

@@ -164,9 +164,11 @@ class FrmChat : public QWidget {
   void GetSoundList();
   void GetIconList();
   void IconShow(bool show, const QString& path = QString());
-  // The icon chosen for the next line, and the icon list's entry of a name.
+  // The icon chosen for the next line.
   std::optional<ChosenIcon> ChosenIconEntry() const;
-  std::optional<ChosenIcon> FindIcon(const QString& listName) const;
+  // Chooses the icon list's entry of a name, as a click on it does, and
+  // answers it; nothing when the list has no such entry.
+  std::optional<ChosenIcon> SelectIcon(const QString& listName);
 
   void CmdChat_Click(int index);
   void CmdChat_RightClick(int index);

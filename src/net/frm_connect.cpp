@@ -15,6 +15,7 @@ namespace net {
 namespace {
 
 constexpr int kDialogTopBelowMain = 20;  // pixels below the main window's top edge
+constexpr char kClickConnectText[] = "Click CONNECT to get your IP ADDRESS";
 
 }  // namespace
 
@@ -67,7 +68,7 @@ FrmConnect::FrmConnect(const QString& PlayerName, platform::UiService& ui, std::
   Option1 = new QRadioButton(QStringLiteral("You are the HOST player"), this);
   Option2 = new QRadioButton(QStringLiteral("You are the REMOTE player"), this);
   Option1->setChecked(true);
-  Label5 = new QLabel(QStringLiteral("Click CONNECT to get your IP ADDRESS"), this);
+  Label5 = new QLabel(QString::fromLatin1(kClickConnectText), this);
   Text2 = new QLineEdit(QString::fromLatin1(kExampleAddress), this);
   Text2->setToolTip(QStringLiteral("The HOST must give you this number."));
   Text2->hide();
@@ -112,7 +113,7 @@ FrmConnect::FrmConnect(const QString& PlayerName, platform::UiService& ui, std::
 }
 
 void FrmConnect::Option1_Click() {
-  Label5->setText(QStringLiteral("Click CONNECT to get your IP ADDRESS"));
+  Label5->setText(QString::fromLatin1(kClickConnectText));
   Text2->hide();
   cmdConnect->setText(QStringLiteral("Connect"));
 }

@@ -90,7 +90,7 @@ void OnlineRestore::NetRestoreGame() {
     ctx.Online = true;
     ctx.RestoringPreviousTurn = cmd.RestoringPreviousTurn;
     const play::Refusal refusal = cmd.NetRestartPending
-                                      ? play::Refusal{"There is no game to restart.", "Restart Game"}
+                                      ? play::Refusal{play::kNoGameToRestartText, "Restart Game"}
                                       : play::Refusal{play::kNoPreviousTurnText, play::kPreviousTurnTitle};
     if (play::RestoreGame(saved, ctx, saved.saved.SaveSlot, play::GameFile::SavedGames, false, refusal) !=
         play::RestoreResult::Restored)

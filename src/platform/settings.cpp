@@ -33,15 +33,15 @@ long long SettingsStore::GetNumber(const QString& app, const QString& section, c
   return ok ? v : defaultValue;
 }
 
-IniSettingsStore::IniSettingsStore(QString configHome)
+SettingsStore::SettingsStore(QString configHome)
     : configHome_(configHome.isEmpty() ? DefaultConfigHome() : std::move(configHome)) {}
 
-QString IniSettingsStore::FileFor(const QString& app) const {
+QString SettingsStore::FileFor(const QString& app) const {
   return configHome_ + u'/' + SafeFileName(app) + QStringLiteral(".ini");
 }
 
-QString IniSettingsStore::GetSetting(const QString& app, const QString& section, const QString& key,
-                                     const QString& defaultValue) const {
+QString SettingsStore::GetSetting(const QString& app, const QString& section, const QString& key,
+                                  const QString& defaultValue) const {
   // A file with a malformed line still gives the values it holds.
   QSettings ini(FileFor(app), QSettings::IniFormat);
   ini.beginGroup(section);
@@ -53,8 +53,7 @@ QString IniSettingsStore::GetSetting(const QString& app, const QString& section,
   return v.toString();
 }
 
-void IniSettingsStore::SaveSetting(const QString& app, const QString& section, const QString& key,
-                                   const QString& value) {
+void SettingsStore::SaveSetting(const QString& app, const QString& section, const QString& key, const QString& value) {
   QDir().mkpath(configHome_);
   QSettings ini(FileFor(app), QSettings::IniFormat);
   ini.beginGroup(section);

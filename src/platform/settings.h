@@ -16,22 +16,13 @@ inline constexpr char kSettingsSection[] = "Marrowdale4";
 
 class SettingsStore {
  public:
-  virtual ~SettingsStore() = default;
-  virtual QString GetSetting(const QString& app, const QString& section, const QString& key,
-                             const QString& defaultValue) const = 0;
-  virtual void SaveSetting(const QString& app, const QString& section, const QString& key, const QString& value) = 0;
-  // A whole number, or the default when the value is missing or not a number.
-  long long GetNumber(const QString& app, const QString& section, const QString& key, long long defaultValue) const;
-};
-
-class IniSettingsStore : public SettingsStore {
- public:
   // configHome: the folder the INI files live in; empty means
   // $XDG_CONFIG_HOME (default ~/.config).
-  explicit IniSettingsStore(QString configHome = {});
-  QString GetSetting(const QString& app, const QString& section, const QString& key,
-                     const QString& defaultValue) const override;
-  void SaveSetting(const QString& app, const QString& section, const QString& key, const QString& value) override;
+  explicit SettingsStore(QString configHome = {});
+  QString GetSetting(const QString& app, const QString& section, const QString& key, const QString& defaultValue) const;
+  void SaveSetting(const QString& app, const QString& section, const QString& key, const QString& value);
+  // A whole number, or the default when the value is missing or not a number.
+  long long GetNumber(const QString& app, const QString& section, const QString& key, long long defaultValue) const;
   QString FileFor(const QString& app) const;
 
  private:

@@ -14,6 +14,9 @@ namespace vb {
 constexpr std::int16_t True = -1;  // a Boolean as stored in records and sent on the wire
 constexpr std::int16_t False = 0;
 
+// The line break of the game's messages and text files.
+inline const QString kCrLf = QStringLiteral("\r\n");
+
 inline std::int16_t FromBool(bool b) { return b ? True : False; }
 inline bool ToBool(std::int16_t v) { return v != 0; }
 

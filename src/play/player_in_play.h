@@ -103,7 +103,7 @@ class PlayerInPlay : public PlayerTable,
   table::CardDeckSource* DeckLibrary() override;
   QImage BuiltInFaceSheet() const override;
   int ColorBits() const override { return p_.screen.colorBits; }
-  TableBackgrounds& Backgrounds() override { return p_.backgrounds; }
+  table::BackgroundPreview& Backgrounds() override { return p_.backgrounds; }
   table::TableauCards* TableauCards() override { return &p_.cardWindows; }
   PlayerSettings& SettingsToWrite() override { return p_.player; }
   void ShowSettings() override;

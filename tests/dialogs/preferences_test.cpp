@@ -53,7 +53,7 @@ class FakeDecks : public table::CardDeckSource {
   std::optional<std::uint32_t> BackPreview(int back) override { return 0x010101u * static_cast<unsigned>(back); }
 };
 
-struct FakeBackgrounds : play::TableBackgrounds, table::TableauCards {
+struct FakeBackgrounds : table::BackgroundPreview, table::TableauCards {
   std::vector<int> backgroundKeys, structures;
   bool TileBackground(QImage& surface) override {
     surface.fill(Qt::darkYellow);
@@ -100,7 +100,7 @@ class FakeTable : public play::PreferencesTable, public play::ShortcutKeys {
   table::CardDeckSource* DeckLibrary() override { return library; }
   QImage BuiltInFaceSheet() const override { return builtIn; }
   int ColorBits() const override { return 32; }
-  play::TableBackgrounds& Backgrounds() override { return backgrounds; }
+  table::BackgroundPreview& Backgrounds() override { return backgrounds; }
   table::TableauCards* TableauCards() override { return &backgrounds; }
   void ShowSettings() override { ++applies; }
   void SetCardBackColor(std::uint32_t bgr) override { tableSettings.CardBackColor = bgr; }

@@ -269,7 +269,7 @@ TEST_F(ManualTest, TheKeyTableHoldsEveryKeyWithItsMenuRow) {
   const QString rows = ReadSource("src/dialogs/menu_rows.cpp");
   const QString menusPage = PlainText(QString::fromUtf8(
       engine->fileData(QUrl("qthelp://" + engine->registeredDocumentations().first() + "/doc/menus.html"))));
-  static const QRegularExpression rowRx(R"re(Row\(((?:[^()"]|"[^"]*")*?),\s*\d+(?:,\s*"([^"]*)")?\))re");
+  static const QRegularExpression rowRx(R"re(Row\(((?:[^()"]|"[^"]*")*?),\s*[\w:]+(?:,\s*"([^"]*)")?\))re");
   static const QRegularExpression literal(R"re("([^"]*)")re");
   int captions = 0;
   for (auto it = rowRx.globalMatch(rows); it.hasNext();) {
@@ -297,7 +297,7 @@ TEST_F(ManualTest, TheMenuListsGiveEachRowTheKeyItShows) {
   const int end = page.indexOf(R"(<a name="keys">)");
   ASSERT_TRUE(begin > 0 && end > begin);
   const QString lists = page.mid(begin, end - begin).simplified();
-  static const QRegularExpression rowRx(R"re(Row\(((?:[^()"]|"[^"]*")*?),\s*\d+(?:,\s*"([^"]*)")?\))re");
+  static const QRegularExpression rowRx(R"re(Row\(((?:[^()"]|"[^"]*")*?),\s*[\w:]+(?:,\s*"([^"]*)")?\))re");
   static const QRegularExpression literal(R"re("([^"]*)")re");
   int keyed = 0;
   for (auto it = rowRx.globalMatch(rows); it.hasNext();) {

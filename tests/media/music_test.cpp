@@ -103,7 +103,7 @@ class MusicTest : public ::testing::Test {
   platform::WaitService wait;
   platform::FakeUi ui;
   platform::WriteFailures failures{ui};
-  platform::IniSettingsStore settings{home.ConfigHome()};
+  platform::SettingsStore settings{home.ConfigHome()};
   platform::FakeSoundChannel sound;
   bool soundOn = true;
   int commandsDone = 0;
@@ -338,7 +338,7 @@ TEST(MusicPlayer, TheRealPlayerNeverHangsWithoutASoundDevice) {
   folders.UserPath = home.Path() + "/";
   platform::WaitService wait;
   platform::FakeUi ui;
-  platform::IniSettingsStore settings(home.ConfigHome());
+  platform::SettingsStore settings(home.ConfigHome());
   platform::FakeSoundChannel sound;
   Music music(MusicServices{folders, wait, ui, settings, sound, {}, "Marrowdale", {}, nullptr},
               CreateMusicPlayer(platform::CreateSoundServer()));

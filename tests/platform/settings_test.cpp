@@ -8,11 +8,11 @@
 #include "support/temp_home.h"
 #include "support/test_files.h"
 
-using platform::IniSettingsStore;
+using platform::SettingsStore;
 
 TEST(IniSettingsStoreTest, OneFilePerApplicationUnderTheConfigFolder) {
   TempHome home;
-  IniSettingsStore store;
+  SettingsStore store;
   EXPECT_EQ(store.FileFor("Brackwell"), home.ConfigHome() + "/Brackwell.ini");
   EXPECT_EQ(store.GetSetting("Brackwell", "Marrowdale4", "MusicFolder", "none"), "none");
 
@@ -22,7 +22,7 @@ TEST(IniSettingsStoreTest, OneFilePerApplicationUnderTheConfigFolder) {
   EXPECT_TRUE(QFile::exists(home.ConfigHome() + "/Brackwell.ini"));
   EXPECT_TRUE(QFile::exists(home.ConfigHome() + "/Other.ini"));
 
-  IniSettingsStore again;  // a later run reads the same values back
+  SettingsStore again;  // a later run reads the same values back
   EXPECT_EQ(again.GetSetting("Brackwell", "Marrowdale4", "MusicFolder", ""), "/home/a b/Music, old");
   EXPECT_EQ(again.GetNumber("Brackwell", "Marrowdale4", "Sample", 0), 7);
   EXPECT_EQ(again.GetNumber("Other", "Marrowdale4", "Sample", 0), 9);
@@ -31,7 +31,7 @@ TEST(IniSettingsStoreTest, OneFilePerApplicationUnderTheConfigFolder) {
 
 TEST(IniSettingsStoreTest, ExplicitFolderAndUnsafeApplicationNames) {
   TempHome home;
-  IniSettingsStore store(home.Path() + "/elsewhere");
+  SettingsStore store(home.Path() + "/elsewhere");
   store.SaveSetting("../escape", "s", "k", "v");
   EXPECT_TRUE(store.FileFor("../escape").startsWith(home.Path() + "/elsewhere/"));
   EXPECT_FALSE(store.FileFor("../escape").contains("/../"));
@@ -50,7 +50,7 @@ TEST(IniSettingsStoreTest, MalformedValuesReadAsTheDefault) {
             "Fraction=2.5\n"
             "Listed=a,b\n"
             "Variant=@Variant(garbage)\n");
-  IniSettingsStore store;
+  SettingsStore store;
   EXPECT_EQ(store.GetNumber("Brackwell", "Marrowdale4", "Sample", 1), 1);
   EXPECT_EQ(store.GetNumber("Brackwell", "Marrowdale4", "Empty", 2), 2);
   EXPECT_EQ(store.GetNumber("Brackwell", "Marrowdale4", "Huge", 3), 3);

@@ -208,7 +208,7 @@ inline std::unique_ptr<play::Program> MakeProgram(ProgramSetUp setUp, const Temp
   parts.screen = setUp.screen;
   parts.ui = std::move(fakeUi);
   parts.sound = std::move(fakeSound);
-  parts.settingsStore = std::make_unique<platform::IniSettingsStore>(home.ConfigHome());
+  parts.settingsStore = std::make_unique<platform::SettingsStore>(home.ConfigHome());
   parts.seed = setUp.seed;
   parts.cardDeckRoot = home.Path() + "/no-card-decks";
   parts.musicPlayer = std::move(setUp.musicPlayer);

@@ -229,7 +229,7 @@ TEST_F(WholeGame, TheNextSampleGameIsDealtFromTheStoredCounter) {
   W().cmdDeal->click();
   EXPECT_EQ(program->sample().SampleGameNumber, 1);
   EXPECT_EQ(CardsOnTable(), 104);
-  platform::IniSettingsStore store(home.ConfigHome());
+  platform::SettingsStore store(home.ConfigHome());
   EXPECT_EQ(store.GetSetting("Brackwell", "Marrowdale4", "Tip Number", ""), "1");
 }
 

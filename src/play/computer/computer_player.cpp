@@ -61,19 +61,34 @@ bool ComputerPlayer::MakeMove(PileControl target, int index) {
 
 TurnReport ComputerPlayer::ComputerTurn() {
   auto busy = s_.guard.Enter(table::Activity::ComputerTurn);
+  movesThisTurn_ = 0;
+  passesThisTurn_ = 0;
+  TurnReport report;
+  report.outcome = PlayTurn();
+  report.moves = std::min(movesThisTurn_, kMaxMovesPerTurn);
+  report.passes = passesThisTurn_;
+  return report;
+}
+
+TurnOutcome ComputerPlayer::PlayTurn() {
+  // An ended game has no turn to play.
+  if (!Stopped() && BeginTurn()) {
+    while (SearchPass()) {
+      if (s_.state.AbortComputerTurn) return AbortTurn();
+      // After a move the search starts again from the top; a pass that
+      // places nothing and fills no space ends the turn.
+      if (s_.findings.CardPlaced) continue;
+      if (CheckTableauOpen(s_.piles) && FillTableau(1)) continue;
+      return HandBack();
+    }
+  }
+  // The game ended on a move or the window is closing: the turn returns at once.
+  return s_.state.GameEnded ? TurnOutcome::GameEnded : TurnOutcome::Exiting;
+}
+
+bool ComputerPlayer::BeginTurn() {
   auto& st = s_.state;
   const auto& p = s_.piles;
-  movesThisTurn_ = 0;
-  TurnReport report;
-  auto finish = [&](TurnOutcome outcome) {
-    report.outcome = outcome;
-    report.moves = std::min(movesThisTurn_, kMaxMovesPerTurn);
-    return report;
-  };
-  auto stopped = [&] { return finish(st.GameEnded ? TurnOutcome::GameEnded : TurnOutcome::Exiting); };
-  // An ended game has no turn to play.
-  if (Stopped()) return stopped();
-
   st.TempMoveNumber = 0;
   st.ComputerThinking = true;
   s_.view.SetImageVisible(table::TableImage::ImgTurn2, true);
@@ -87,148 +102,168 @@ TurnReport ComputerPlayer::ComputerTurn() {
 
   // On its first turn the computer clears what the deal put within reach of
   // the Center before anything else.
-  const bool firstTurn = st.TurnCount == 1;
-  if (firstTurn) {
-    while (CheckTableauToCenter()) {
-      if (Stopped()) return stopped();
+  firstTurn_ = st.TurnCount == 1;
+  while (firstTurn_ && CheckTableauToCenter()) {
+    if (Stopped()) return false;
+  }
+  return true;
+}
+
+bool ComputerPlayer::SearchPass() {
+  if (Stopped()) return false;
+  ++passesThisTurn_;
+  s_.findings.CardPlaced = false;
+  return ReserveAndTableauToCenter() && CenterThenTableau() && ReserveToTableau() && CombineWhenNothingPlaced() &&
+         LoadHumanPiles() && TableauToTableauWhenNothingPlaced();
+}
+
+bool ComputerPlayer::ReserveAndTableauToCenter() {
+  const auto& p = s_.piles;
+  if (p.ReserveCount[kOpponentSide] <= 0) return true;
+  bool moved = true;
+  while (moved) {
+    moved = false;
+    if (MoveCheckReserve(CheckMode::Center)) {
+      Pause(s_.ThinkDelay);
+      moved = MakeMove(PileControl::picCenter, s_.findings.CenterTarget);
+      if (moved && !Stopped()) CheckTableauToCenter();
+      if (Stopped()) return false;
+    }
+    if (firstTurn_ && CheckTableauOpen(p)) {
+      moved = FillTableau(1) || moved;
+      if (Stopped()) return false;
     }
   }
+  return true;
+}
 
+bool ComputerPlayer::CenterThenTableau() {
   for (;;) {
-    if (Stopped()) return stopped();
-    ++report.passes;
-    s_.findings.CardPlaced = false;
-
-    // Reserve to the Center, each such move followed by one Tableau card to
-    // the Center.
-    if (p.ReserveCount[kOpponentSide] > 0) {
-      for (;;) {
-        bool moved = false;
-        if (MoveCheckReserve(CheckMode::Center)) {
-          Pause(s_.ThinkDelay);
-          moved = MakeMove(PileControl::picCenter, s_.findings.CenterTarget);
-          if (Stopped()) return stopped();
-          if (moved) {
-            CheckTableauToCenter();
-            if (Stopped()) return stopped();
-          }
-        }
-        if (firstTurn && CheckTableauOpen(p)) {
-          if (FillTableau(1)) moved = true;
-          if (Stopped()) return stopped();
-        }
-        if (!moved) break;
-      }
-    }
-
-    // The Hand card and the Reserve to the Center, then the Tableau.
-    for (;;) {
-      if (Stopped()) return stopped();
-      bool centerMoveFound = false;
-      while (p.StockCount[kOpponentSide] > 0) {
-        if (!st.StockTurned) {
-          TurnOpponentStock(s_);
-          if (Stopped()) return stopped();
-        }
-        if (!MoveCheckHand(CheckMode::Center)) break;
-        Pause(s_.ThinkDelay);
-        if (!MakeMove(PileControl::picCenter, s_.findings.CenterTarget)) break;
-        if (Stopped()) return stopped();
-        Pause(s_.ThinkDelay);
-        centerMoveFound = true;
-      }
-      if (p.ReserveCount[kOpponentSide] > 0) {
-        while (MoveCheckReserve(CheckMode::Center)) {
-          Pause(s_.ThinkDelay);
-          if (!MakeMove(PileControl::picCenter, s_.findings.CenterTarget)) break;
-          if (Stopped()) return stopped();
-          centerMoveFound = true;
-        }
-      }
-      if (!centerMoveFound) {
-        centerMoveFound = CheckTableauToCenter();
-        if (Stopped()) return stopped();
-      }
-      if (centerMoveFound) continue;
-
-      if (CombineSingleTableau()) {
-        if (Stopped()) return stopped();
-        continue;
-      }
-      if (MoveCheckHand(CheckMode::Tableau)) {
-        Pause(s_.ThinkDelay);
-        if (MakeMove(PileControl::picTableau, s_.findings.TableauTarget)) {
-          if (Stopped()) return stopped();
-          Pause(s_.ThinkDelay);
-          continue;
-        }
-      }
-      break;
-    }
-
-    // The Reserve onto the Tableau, then perhaps a Tableau move that the
-    // new Reserve top cannot make use of anyway.
-    if (p.ReserveCount[kOpponentSide] > 0 && MoveCheckReserve(CheckMode::Tableau)) {
-      Pause(s_.ThinkDelay);
-      if (MakeMove(PileControl::picTableau, s_.findings.TableauTarget)) {
-        if (Stopped()) return stopped();
-        if (p.ReserveCount[kOpponentSide] > 0 && !MoveCheckReserve(CheckMode::Center)) {
-          MoveCheckTABtoTAB();
-          if (Stopped()) return stopped();
-        }
-      }
-    }
-
-    if (!s_.findings.CardPlaced) {
-      CombineSingleTableau();
-      if (Stopped()) return stopped();
-    }
-
-    // Load the human's piles: from the computer's own cards first, then
-    // from the Tableau.
-    if (!s_.findings.CardPlaced && MoveCheckToPlayersCards()) {
-      const int humanPile = s_.findings.PlayerPileTarget;
-      Pause(s_.ThinkDelay);
-      if (MakeMove(PileControl::picPlayer, humanPile)) {
-        if (Stopped()) return stopped();
-        s_.view.SetCardFrameBackStyle(humanPile, kFrameTransparent);
-      }
-    }
-    if (!s_.findings.CardPlaced && MoveCheckTABtoPlayersCards()) {
-      const int humanPile = s_.findings.PlayerPileTarget;
-      Pause(s_.ThinkDelay);
-      if (MakeMove(PileControl::picPlayer, humanPile)) {
-        if (Stopped()) return stopped();
-        FillTableau(1);
-        if (Stopped()) return stopped();
-        s_.view.SetCardFrameBackStyle(humanPile, kFrameTransparent);
-      }
-    }
-    if (!s_.findings.CardPlaced) {
-      MoveCheckTABtoTAB();
-      if (Stopped()) return stopped();
-    }
-
-    if (st.AbortComputerTurn) {
-      st.AbortComputerTurn = false;
-      st.CurrentTurn = table::Turn::None;
-      st.ComputerThinking = false;
-      s_.view.ClearTable();
-      s_.view.SetImageVisible(table::TableImage::cmdDeal, true);
-      return finish(TurnOutcome::Aborted);
-    }
-    if (s_.findings.CardPlaced) continue;
-    if (CheckTableauOpen(p) && FillTableau(1)) continue;
-    break;
+    if (Stopped()) return false;
+    Step step = ToCenter();
+    if (step == Step::NoMove) step = OntoTableau();
+    if (step != Step::Moved) return step == Step::NoMove;
   }
+}
 
+ComputerPlayer::Step ComputerPlayer::ToCenter() {
+  const Step fromHand = HandToCenter();
+  if (fromHand == Step::Stopped) return fromHand;
+  const Step fromReserve = ReserveToCenter();
+  if (fromReserve != Step::NoMove) return fromReserve;
+  if (fromHand == Step::Moved) return fromHand;
+  const bool fromTableau = CheckTableauToCenter();
+  if (Stopped()) return Step::Stopped;
+  return fromTableau ? Step::Moved : Step::NoMove;
+}
+
+ComputerPlayer::Step ComputerPlayer::HandToCenter() {
+  Step step = Step::NoMove;
+  while (s_.piles.StockCount[kOpponentSide] > 0) {
+    if (!s_.state.StockTurned) {
+      TurnOpponentStock(s_);
+      if (Stopped()) return Step::Stopped;
+    }
+    if (!MoveCheckHand(CheckMode::Center)) break;
+    const Step move = MoveAfterThinking(PileControl::picCenter, s_.findings.CenterTarget);
+    if (move != Step::Moved) return move == Step::Stopped ? move : step;
+    Pause(s_.ThinkDelay);
+    step = Step::Moved;
+  }
+  return step;
+}
+
+ComputerPlayer::Step ComputerPlayer::ReserveToCenter() {
+  Step step = Step::NoMove;
+  if (s_.piles.ReserveCount[kOpponentSide] <= 0) return step;
+  while (MoveCheckReserve(CheckMode::Center)) {
+    const Step move = MoveAfterThinking(PileControl::picCenter, s_.findings.CenterTarget);
+    if (move != Step::Moved) return move == Step::Stopped ? move : step;
+    step = Step::Moved;
+  }
+  return step;
+}
+
+ComputerPlayer::Step ComputerPlayer::OntoTableau() {
+  if (CombineSingleTableau()) return Stopped() ? Step::Stopped : Step::Moved;
+  if (!MoveCheckHand(CheckMode::Tableau)) return Step::NoMove;
+  const Step step = MoveAfterThinking(PileControl::picTableau, s_.findings.TableauTarget);
+  if (step == Step::Moved) Pause(s_.ThinkDelay);
+  return step;
+}
+
+bool ComputerPlayer::ReserveToTableau() {
+  // The Reserve onto the Tableau, then perhaps a Tableau move that the new
+  // Reserve top cannot make use of anyway.
+  const auto& p = s_.piles;
+  if (p.ReserveCount[kOpponentSide] <= 0 || !MoveCheckReserve(CheckMode::Tableau)) return true;
+  const Step step = MoveAfterThinking(PileControl::picTableau, s_.findings.TableauTarget);
+  if (step != Step::Moved) return step == Step::NoMove;
+  if (p.ReserveCount[kOpponentSide] > 0 && !MoveCheckReserve(CheckMode::Center)) {
+    MoveCheckTABtoTAB();
+    return !Stopped();
+  }
+  return true;
+}
+
+bool ComputerPlayer::CombineWhenNothingPlaced() {
+  if (s_.findings.CardPlaced) return true;
+  CombineSingleTableau();
+  return !Stopped();
+}
+
+bool ComputerPlayer::LoadHumanPiles() {
+  // From the computer's own cards first, then from the Tableau.
+  if (!s_.findings.CardPlaced && MoveCheckToPlayersCards()) {
+    const int humanPile = s_.findings.PlayerPileTarget;
+    const Step step = MoveAfterThinking(PileControl::picPlayer, humanPile);
+    if (step == Step::Stopped) return false;
+    if (step == Step::Moved) s_.view.SetCardFrameBackStyle(humanPile, kFrameTransparent);
+  }
+  if (!s_.findings.CardPlaced && MoveCheckTABtoPlayersCards()) {
+    const int humanPile = s_.findings.PlayerPileTarget;
+    const Step step = MoveAfterThinking(PileControl::picPlayer, humanPile);
+    if (step == Step::Stopped) return false;
+    if (step == Step::Moved) {
+      FillTableau(1);
+      if (Stopped()) return false;
+      s_.view.SetCardFrameBackStyle(humanPile, kFrameTransparent);
+    }
+  }
+  return true;
+}
+
+bool ComputerPlayer::TableauToTableauWhenNothingPlaced() {
+  if (s_.findings.CardPlaced) return true;
+  MoveCheckTABtoTAB();
+  return !Stopped();
+}
+
+ComputerPlayer::Step ComputerPlayer::MoveAfterThinking(PileControl target, int index) {
+  Pause(s_.ThinkDelay);
+  if (!MakeMove(target, index)) return Step::NoMove;
+  return Stopped() ? Step::Stopped : Step::Moved;
+}
+
+TurnOutcome ComputerPlayer::AbortTurn() {
+  auto& st = s_.state;
+  st.AbortComputerTurn = false;
+  st.CurrentTurn = table::Turn::None;
+  st.ComputerThinking = false;
+  s_.view.ClearTable();
+  s_.view.SetImageVisible(table::TableImage::cmdDeal, true);
+  return TurnOutcome::Aborted;
+}
+
+TurnOutcome ComputerPlayer::HandBack() {
+  const auto& p = s_.piles;
   const bool capReached = movesThisTurn_ >= kMaxMovesPerTurn;
-  if (!st.TutorialMode) s_.view.SetLabel(table::TableLabel::lblMessage, QString());
+  if (!s_.state.TutorialMode) s_.view.SetLabel(table::TableLabel::lblMessage, QString());
   CompEndTurn();
-  if (s_.wait.Exiting()) return finish(TurnOutcome::Exiting);
+  if (s_.wait.Exiting()) return TurnOutcome::Exiting;
   s_.view.SetLabel(table::TableLabel::lblTurn, kYourTurnLine);
   if (p.StockCount[kLocalSide] == 0 && p.WasteCount[kLocalSide] == 0) HandEmptyHint(s_.view);
-  return finish(capReached ? TurnOutcome::MoveCapReached : TurnOutcome::HandedBack);
+  return capReached ? TurnOutcome::MoveCapReached : TurnOutcome::HandedBack;
 }
 
 void ComputerPlayer::CompEndTurn() {

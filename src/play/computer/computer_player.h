@@ -72,6 +72,41 @@ class ComputerPlayer {
   bool CheckForPayBack(int pile, int humanPile);
 
  private:
+  // What one step of the search did.
+  enum class Step { NoMove, Moved, Stopped };
+
+  // The turn in its phases, in the order they run. A phase returns whether
+  // the turn goes on: false when the game ended or the window is closing, and
+  // PlayTurn is the one place that then returns.
+  TurnOutcome PlayTurn();
+  // Shows that the computer moves, recycles its Waste when its Stock is
+  // empty and, on its first turn, clears the Tableau cards that fit the
+  // Center.
+  bool BeginTurn();
+  // One pass of the search from the top; CardPlaced says whether it moved.
+  bool SearchPass();
+  // The Reserve to the Center, each such move followed by one Tableau card
+  // to the Center (on the first turn also filling spaces), while that moves.
+  bool ReserveAndTableauToCenter();
+  // The Hand card, the Reserve and the Tableau to the Center, else a merge
+  // or the Hand card onto the Tableau, from the top after each move.
+  bool CenterThenTableau();
+  Step ToCenter();
+  Step HandToCenter();
+  Step ReserveToCenter();
+  Step OntoTableau();
+  bool ReserveToTableau();
+  bool CombineWhenNothingPlaced();
+  // Loads the human's Waste or Reserve when nothing was placed yet.
+  bool LoadHumanPiles();
+  bool TableauToTableauWhenNothingPlaced();
+  // Pauses for the thinking time and makes the move the search found.
+  Step MoveAfterThinking(table::PileControl target, int index);
+  // The player ended the game from the menu: the table is cleared.
+  TurnOutcome AbortTurn();
+  // No move left: the Hand card is discarded and the turn handed back.
+  TurnOutcome HandBack();
+
   // Slides MoveCard from MoveSource(MoveSourceIndex) to target(index) and
   // applies the move; false when no card moved.
   bool MakeMove(table::PileControl target, int index);
@@ -84,6 +119,8 @@ class ComputerPlayer {
 
   MoveServices& s_;
   int movesThisTurn_ = 0;
+  int passesThisTurn_ = 0;
+  bool firstTurn_ = false;  // the computer's first turn of the game
 };
 
 }  // namespace play

@@ -22,9 +22,6 @@ class WaitService;
 
 namespace play {
 
-// The backgrounds and structures of the table, as the backgrounds answer.
-using TableBackgrounds = table::BackgroundPreview;
-
 // What the Preferences dialog's Apply hands back: the player's settings as
 // the dialog chose them on the tab showing, and what follows on the table.
 struct PreferencesChoice {
@@ -50,7 +47,7 @@ class PreferencesTable {
   virtual QImage BuiltInFaceSheet() const = 0;
   virtual int ColorBits() const = 0;
   // The backgrounds and structures, which act on the table at once.
-  virtual TableBackgrounds& Backgrounds() = 0;
+  virtual table::BackgroundPreview& Backgrounds() = 0;
   // The tableau cards window, which a new deck unloads; null: none.
   virtual table::TableauCards* TableauCards() = 0;
 

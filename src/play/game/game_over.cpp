@@ -22,7 +22,7 @@
 namespace play {
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using vb::kCrLf;
 
 constexpr double kTurnOverPause = 0.01;
 

@@ -64,10 +64,6 @@ class GameOverNetwork {
   virtual void SendEndGame(bool endMatch) = 0;
 };
 
-// The structure picture drawn over the table's background; the backgrounds
-// answer.
-using StructurePicture = table::StructureChoice;
-
 struct GameOverServices {
   table::PileArrays& piles;
   PlayState& state;
@@ -79,12 +75,12 @@ struct GameOverServices {
   platform::WaitService& wait;
   platform::UiService& ui;
   table::BusyGuard& guard;
-  const bool& SoundOn;                     // the player's game sounds
-  const QString& PlayerName;               // the local player's name
-  QString AppPath;                         // the program's folder, ending in "/"
-  QString DataPath;                        // the per-user data folder, ending in "/"
-  GameOverNetwork* network = nullptr;      // null: no online play
-  StructurePicture* structures = nullptr;  // null: no structure pictures
+  const bool& SoundOn;                           // the player's game sounds
+  const QString& PlayerName;                     // the local player's name
+  QString AppPath;                               // the program's folder, ending in "/"
+  QString DataPath;                              // the per-user data folder, ending in "/"
+  GameOverNetwork* network = nullptr;            // null: no online play
+  table::StructureChoice* structures = nullptr;  // null: no structure pictures
   std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
   platform::WriteFailures* writeFailures = nullptr;  // told of a high-score file that cannot be written
 };

@@ -48,9 +48,6 @@ class MenuPanel {
   virtual void PanelHide() = 0;
 };
 
-// The small card windows a press on a pile opens; they answer themselves.
-using PileViewers = table::PileViewers;
-
 struct HumanTurnServices {
   MoveServices& moves;      // piles, game state, view, sounds, waits, busy guard, hooks
   table::CardTable& table;  // the pile pictures and the drag
@@ -60,7 +57,7 @@ struct HumanTurnServices {
   const table::TableSettings& settings;  // SoundOn
   QString DataPath;                      // ends in a separator
   MenuPanel& panel;
-  PileViewers& viewers;
+  table::PileViewers& viewers;
   platform::BuiltLater<HumanTurnTutorial> tutorial;
   OpponentTurn& opponent;  // the online peer's turn after the local one
 };

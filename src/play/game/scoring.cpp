@@ -7,7 +7,7 @@
 namespace play {
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using vb::kCrLf;
 
 // The words of the score text for a winner: subject, owner and loser's.
 struct ScoreWords {
@@ -88,9 +88,10 @@ GameScore ScoreGame(const table::PileArrays& piles, std::int16_t winner, bool st
     const int reserve = 2 * piles.ReserveCount[loser];
     g.GamePoints = vb::Clamp16(kPointsForTheWin + reserve + stockAndWaste);
     const ScoreWords words = WordsFor(g.winner);
-    msg = words.owner + QStringLiteral(" score is:") + kCrLf + QStringLiteral("30 points for the win") + kCrLf +
-          vb::Str(stockAndWaste) + QStringLiteral(" pts for ") + words.losers + QStringLiteral(" Stock/Waste") + kCrLf +
-          vb::Str(reserve) + QStringLiteral(" pts for ") + words.losers + QStringLiteral(" Reserve") + kCrLf + kCrLf;
+    msg = words.owner + QStringLiteral(" score is:") + kCrLf + vb::D(kPointsForTheWin) +
+          QStringLiteral(" points for the win") + kCrLf + vb::Str(stockAndWaste) + QStringLiteral(" pts for ") +
+          words.losers + QStringLiteral(" Stock/Waste") + kCrLf + vb::Str(reserve) + QStringLiteral(" pts for ") +
+          words.losers + QStringLiteral(" Reserve") + kCrLf + kCrLf;
   }
   msg += QStringLiteral("Total Score: ") + vb::Str(g.GamePoints);
   if (g.winner == kNobodyWins) msg += kCrLf + QStringLiteral("Nobody won this Stalemate. Points were equal.");

@@ -31,7 +31,7 @@ QString FileNameOnly(const QString& path) { return path.mid(path.lastIndexOf(u'/
 
 // The background entry the table has in force: "None", a listed picture's
 // path, or empty when the index names no entry.
-QString BackgroundInForce(const PlayerBackgrounds& backgrounds) {
+QString BackgroundInForce(const table::BackgroundChoice& backgrounds) {
   const int index = backgrounds.BackgroundIndex();
   const int count = backgrounds.BackgroundCount();
   if (index == count + 1) return QString::fromLatin1(kNoBackground);
@@ -158,7 +158,8 @@ PlayerFileResult LoadPlayer(int PlayerNo, PlayerSettings& settings, const Player
   return PlayerFileResult::Ok;
 }
 
-PlayerFileResult SavePlayer(PlayerSettings& settings, PlayerBackgrounds& backgrounds, platform::RecordFile& players) {
+PlayerFileResult SavePlayer(PlayerSettings& settings, table::BackgroundChoice& backgrounds,
+                            platform::RecordFile& players) {
   // Only a player's own record takes his settings: without a current
   // player (a first start) the template and the settings record stay as
   // they are.

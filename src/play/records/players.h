@@ -27,10 +27,6 @@ struct GameState;
 
 namespace play {
 
-// What loading and saving a player asks of the table's background list
-// and picture; the backgrounds answer.
-using PlayerBackgrounds = table::BackgroundChoice;
-
 // What loading a player asks of the table window: the empty-pile pictures,
 // the card-deck library's faces and backs, and the table variables it
 // draws with.
@@ -84,7 +80,7 @@ struct PlayerServices {
   PlayState& state;  // StartingUp
   table::TableView& view;
   PlayerTable& table;
-  PlayerBackgrounds& backgrounds;
+  table::BackgroundChoice& backgrounds;
   PlayerScores& scores;
   PlayerNetFile& net;
   bool LargeFonts = false;  // the desktop is not at 96 dots per inch
@@ -128,7 +124,8 @@ PlayerFileResult LoadPlayer(int PlayerNo, PlayerSettings& settings, const Player
 // as stored while it stays in force. ThinkLevel, FirstPlayerRule, Name and
 // Scores keep what Player holds: their own writers keep them current.
 // Without a current player nothing is written.
-PlayerFileResult SavePlayer(PlayerSettings& settings, PlayerBackgrounds& backgrounds, platform::RecordFile& players);
+PlayerFileResult SavePlayer(PlayerSettings& settings, table::BackgroundChoice& backgrounds,
+                            platform::RecordFile& players);
 
 // At a first start (no current player, the template in Player): writes
 // Player back as the template record 12, so the template keeps the

@@ -1,5 +1,6 @@
 #include "play/rules/rule_checks.h"
 
+#include "platform/vb.h"
 #include "play/rules/table_search.h"
 #include "table/card.h"
 
@@ -12,7 +13,7 @@ using table::PileControl;
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using vb::kCrLf;
 
 RuleVerdict Accept() { return {}; }
 RuleVerdict Refuse(RuleReason reason) { return {reason}; }

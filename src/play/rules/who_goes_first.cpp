@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/vb.h"
 #include "play/rules/table_search.h"
 #include "table/card.h"
 #include "table/deal.h"
@@ -14,7 +15,7 @@ using table::PileArrays;
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using vb::kCrLf;
 constexpr int kPairs = 5;
 
 struct CardPair {
@@ -33,6 +34,8 @@ std::array<CardPair, kPairs> ComparedPairs(const PileArrays& piles) {
   }
   return pairs;
 }
+
+QString WonTheToss(const QString& who) { return who + QStringLiteral(" won the toss."); }
 
 QString RuleWord(FirstPlayerRule rule) {
   return rule == FirstPlayerRule::Highest ? QStringLiteral("HIGHEST") : QStringLiteral("LOWEST");
@@ -114,13 +117,13 @@ FirstPlayerResult DecideFirstPlayer(const PileArrays& piles, FirstPlayerRule rul
     }
     result.turn = CoinToss(draw());
     if (result.turn == table::Turn::Local) {
-      result.Message += QStringLiteral("You won the toss.");
-      if (people.Online) result.WhoGoesFirstText = people.PlayerName + " won the toss.";
+      result.Message += WonTheToss(QStringLiteral("You"));
+      if (people.Online) result.WhoGoesFirstText = WonTheToss(people.PlayerName);
     } else if (people.Online) {
-      result.Message += people.OpponentName + " won the toss.";
-      result.WhoGoesFirstText = QStringLiteral("You won the toss.");
+      result.Message += WonTheToss(people.OpponentName);
+      result.WhoGoesFirstText = WonTheToss(QStringLiteral("You"));
     } else {
-      result.Message += QStringLiteral("I won the toss.");
+      result.Message += WonTheToss(QStringLiteral("I"));
     }
   }
   AnnounceFirst(result, people);

@@ -16,7 +16,7 @@ namespace play {
 
 namespace {
 
-constexpr char kCrLf[] = "\r\n";
+using vb::kCrLf;
 
 // Tested in this order; the first one found is the one reported.
 constexpr char kForbiddenCharacters[] = "!\"*./:<>?\\|";
@@ -106,20 +106,19 @@ QString SystemInfoText(const SystemInfo& info) {
   const platform::ScreenMetrics& m = info.screen;
   const int twipsPerPixel = m.TwipsPerPixel();
   QString t;
-  t += "Resolution: " + QString(kCrLf) + kCrLf + vb::D(m.WidthTwips()) + " X " + vb::D(m.HeightTwips()) + " twips";
+  t += "Resolution: " + kCrLf + kCrLf + vb::D(m.WidthTwips()) + " X " + vb::D(m.HeightTwips()) + " twips";
   t += kCrLf + vb::Str(static_cast<long long>(m.widthPixels)) + " X " +
        vb::Str(static_cast<long long>(m.heightPixels)) + " pixels";
   t += kCrLf + vb::Str(static_cast<long long>(m.colorBits)) + " bits per pixel  " + ColourClass(m.colorBits);
   t += kCrLf + QString(m.LargeFonts() ? "Large Fonts" : "Normal (small fonts)");
-  t += QString(kCrLf) + kCrLf + "This window:";
+  t += kCrLf + kCrLf + "This window:";
   t += kCrLf + vb::Str(static_cast<long long>(info.windowWidthTwips)) + " x " +
        vb::Str(static_cast<long long>(info.windowHeightTwips)) + " twips";
   t += kCrLf + vb::Str(double(info.windowWidthTwips) / twipsPerPixel) + " x " +
        vb::Str(double(info.windowHeightTwips) / twipsPerPixel) + " pixels";
   t += kCrLf + QString("Titlebar height: ") + vb::Str(static_cast<long long>(m.captionHeight));
-  t += QString(kCrLf) + kCrLf + "CPU Speed: " + vb::D(vb::Clamp16(info.cpuMHz)) + " MHz";
-  t += QString(kCrLf) + kCrLf + "Current time: " + info.timeText +
-       (info.timeText.contains('M') ? " 12 hr time" : " 24 hr time");
+  t += kCrLf + kCrLf + "CPU Speed: " + vb::D(vb::Clamp16(info.cpuMHz)) + " MHz";
+  t += kCrLf + kCrLf + "Current time: " + info.timeText + (info.timeText.contains('M') ? " 12 hr time" : " 24 hr time");
   return t;
 }
 

@@ -289,7 +289,7 @@ void MenuCommands::Restart() {
   if (s_.saved.ui.MsgBox("Restart this game?", platform::vbYesNo, "Restart") == platform::vbNo) return;
   s_.saved.saved.SaveSlot = kGameStartRecord;
   RestoreGame(s_.saved, s_.game.CurrentRestoreContext(), kGameStartRecord, GameFile::SavedGames, true,
-              Refusal{"There is no game to restart.", "Restart"});
+              Refusal{kNoGameToRestartText, "Restart"});
 }
 
 void MenuCommands::Exit() {

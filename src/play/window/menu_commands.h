@@ -101,6 +101,7 @@ inline constexpr char kMenuSoundFile[] = "~106.tmp";  // the panel comes up
 // Previous Turn at the start of a game, here or at the other player's table.
 inline constexpr char kPreviousTurnTitle[] = "Previous Turn";
 inline constexpr char kNoPreviousTurnText[] = "No previous turn to backup to.";
+inline constexpr char kNoGameToRestartText[] = "There is no game to restart.";
 // The tutorial was left for a command while its game still moved beneath it.
 inline constexpr char kTutorialTitle[] = "Tutorial";
 inline constexpr char kTutorialLeftText[] =

@@ -70,7 +70,7 @@ class FakeNetwork : public GameOverNetwork {
   table::BusyGuard& guard_;
 };
 
-class FakeStructures : public StructurePicture {
+class FakeStructures : public table::StructureChoice {
  public:
   int CurrentStructure() const override { return structure; }
   void NextStructure(int value) override {

@@ -66,7 +66,7 @@ class FakePlayHooks : public play::PlayHooks {
 class FakeNeighbours : public play::HumanTurnTutorial,
                        public play::OpponentTurn,
                        public play::MenuPanel,
-                       public play::PileViewers {
+                       public table::PileViewers {
  public:
   void PanelHide() override { ++panelHides; }
   void ViewCards(const QString& pile, int index) override { viewed.emplace_back(pile, index); }

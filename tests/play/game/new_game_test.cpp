@@ -77,7 +77,7 @@ class NewGameTest : public ::testing::Test {
   QString TipNumber() const { return settings.GetSetting("Brackwell", "Marrowdale4", "Tip Number", "(none)"); }
 
   TempHome home;
-  platform::IniSettingsStore settings{home.ConfigHome()};
+  platform::SettingsStore settings{home.ConfigHome()};
   table::PileArrays piles;
   play::PlayState state;
   testing_support::FakeTableView view;

@@ -22,7 +22,7 @@ namespace {
 
 // The table window as loading a player sees it: a background list of full
 // paths, and a card-deck library offering `decks` decks and backs.
-class FakePlayerTable : public PlayerTable, public PlayerBackgrounds {
+class FakePlayerTable : public PlayerTable, public table::BackgroundChoice {
  public:
   void ApplySettings(const PlayerSettings& s) override {
     log.push_back("ApplySettings");
