@@ -60,6 +60,12 @@ void MenuCommands::MenuPanelClick() {
 
 void MenuCommands::GameMenu(int n) {
   PanelHide();
+  // Exit does what the window's close box does, at every moment: under the
+  // computer's turn the program ends as soon as that turn stops.
+  if (n == kCmdExit) {
+    Exit();
+    return;
+  }
   PlayState& st = s_.saved.state;
   platform::UiService& ui = s_.saved.ui;
   const bool endsGame = n == kCmdNewGame || n == kCmdMatch || n == kCmdPlayer || n == kCmdRestore ||
@@ -98,7 +104,6 @@ void MenuCommands::GameMenu(int n) {
     case kCmdRestart: Restart(); break;
     case kCmdStalemate: s_.game.DeclareStalemate(); break;
     case kCmdScores: s_.windows.scores->ShowScores(s_.scores.MatchOn ? 1 : 0); break;
-    case kCmdExit: Exit(); break;
     default: break;
   }
 }
@@ -293,10 +298,9 @@ void MenuCommands::Restart() {
 }
 
 void MenuCommands::Exit() {
-  // The tutorial's computer turn waits for Next; the table closes under it
-  // as through its close box.
-  if (s_.saved.state.ComputerThinking && !s_.saved.state.TutorialMode) return;
-  // Closing the table window runs the leaving of the table.
+  // Closing the table window runs the leaving of the table; a close under a
+  // running wait only stops it, and the command that started the wait
+  // completes the close when it returns.
   s_.frmPlay.close();
 }
 
