@@ -144,6 +144,10 @@ FrmTip::FrmTip(const play::TutorialServices& services, play::HandPictures* hands
   small.setPointSize(7);
   cmdOK->setFont(small);
   connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+  // The buttons would take the arrows for moving the focus, and drop the
+  // rest: the table's keys pass through the window instead.
+  cmdNextTip[0]->installEventFilter(this);
+  cmdOK->installEventFilter(this);
 
   picture1Twips_ = kPicture1;
   label1Twips_ = kLabel1;
@@ -483,16 +487,36 @@ void FrmTip::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-// The window takes the focus when it opens: the table's function keys work
-// from it as from the table.
+// The window takes the focus when it opens and its buttons take it when
+// clicked: every key of the table works from it as from the table. Only
+// the keys that press a focused button, and those that move the focus
+// between them, stay the window's own.
 void FrmTip::keyPressEvent(QKeyEvent* event) {
-  if (event->key() >= Qt::Key_F1 && event->key() <= Qt::Key_F12 && parentWidget()) {
-    QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->nativeScanCode(), event->nativeVirtualKey(),
-                   event->nativeModifiers(), event->text());
-    QCoreApplication::sendEvent(parentWidget(), &copy);
+  if (!parentWidget()) {
+    QWidget::keyPressEvent(event);
     return;
   }
-  QWidget::keyPressEvent(event);
+  // The key's command may close the tutorial; the window goes only once
+  // this handler has returned.
+  HandlerScope handler(*this);
+  QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->nativeScanCode(), event->nativeVirtualKey(),
+                 event->nativeModifiers(), event->text());
+  QCoreApplication::sendEvent(parentWidget(), &copy);
+}
+
+bool FrmTip::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    switch (key->key()) {
+      case Qt::Key_Space:
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+      case Qt::Key_Tab:
+      case Qt::Key_Backtab: break;
+      default: keyPressEvent(key); return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void FrmTip::resizeEvent(QResizeEvent* event) {

@@ -6,9 +6,11 @@
 // and the prepared game in step.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -396,6 +398,36 @@ TEST_F(TutorialWalkThrough, NewGameWhileTheComputerWaitsForNextEndsThatGameAndTh
   EXPECT_TRUE(fakeUi->boxes.empty());
   ExpectPlayable(*program);
   EXPECT_NE(P().Reserve, reserve) << "a new game was dealt";
+}
+
+}  // namespace
+}  // namespace dialogs
+
+namespace dialogs {
+namespace {
+
+// Every table key works while the tutorial window has the focus, whichever
+// of its buttons holds it: Backspace leaves the tutorial, asking, and takes
+// the learner's move back.
+TEST_F(TutorialWalkThrough, BackspaceOnTheTutorialWindowUndoesTheMove) {
+  using PC = PileControl;
+  tutorial->OpenTutorial();
+  Run({Next(1), {Action::Deal, 2, "Deal"}, Next(2), Next(3), Next(4), Next(5)});
+  const int reserve = P().ReserveCount[0];
+  const table::CardCode played = Top(PC::picPlayer, 2);
+  Run({Move(6, "Ace of Hearts", PC::picPlayer, 2, PC::picCenter), Next(6)});
+  for (const std::string& f : faults) ADD_FAILURE() << f;
+  FrmTip* tip = tutorial->frmTip();
+  ASSERT_NE(tip, nullptr);
+  fakeUi->boxes.clear();
+  // Next was pressed last: the key goes to it first.
+  QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+  QCoreApplication::sendEvent(tip->cmdNextTip[0], &backspace);
+  ASSERT_FALSE(fakeUi->boxes.empty()) << "the key went nowhere";
+  EXPECT_EQ(fakeUi->boxes.front().text, kExitTutorialQuestion);
+  EXPECT_EQ(tutorial->frmTip(), nullptr);
+  EXPECT_EQ(P().ReserveCount[0], reserve) << "the move was not taken back";
+  EXPECT_EQ(Top(PC::picPlayer, 2), played);
 }
 
 }  // namespace
