@@ -445,10 +445,10 @@ void FrmTip::cmdNextTip_Click(int) {
 
 void FrmTip::cmdOK_Click() {
   play::TopLevelCommand command(s_.wait, s_.state, &s_.frmPlay);
-  AskToClose();
+  AskToClose(true);
 }
 
-bool FrmTip::AskToClose() {
+bool FrmTip::AskToClose(bool tellHowToComeBack) {
   HandlerScope handler(*this);
   const platform::UiService::OwnedBy owner(s_.ui, this);
   if (CurrentTip_ < StepCount()) {
@@ -456,8 +456,9 @@ bool FrmTip::AskToClose() {
                      QString::fromLatin1(play::kTutorialTitle)) != platform::vbYes)
       return closed_;
     if (closed_) return true;
-    s_.ui.MsgBox(QString::fromLatin1(kTutorialAgainText), platform::vbOKOnly,
-                 QString::fromLatin1(play::kTutorialTitle));
+    if (tellHowToComeBack)
+      s_.ui.MsgBox(QString::fromLatin1(kTutorialAgainText), platform::vbOKOnly,
+                   QString::fromLatin1(play::kTutorialTitle));
   }
   close();
   return true;

@@ -374,28 +374,28 @@ TEST_F(TutorialWalkThrough, NewGameBeforeItsGameLeavesTheTutorialOnlyWhenTheUser
   EXPECT_GT(dealt, 0);
 }
 
-TEST_F(TutorialWalkThrough, NewGameWhileTheComputerWaitsForNextEndsThatGameAndTheNextDealPlays) {
+TEST_F(TutorialWalkThrough, NewGameWhileTheComputerWaitsForNextAsksOnceAndDeals) {
   tutorial->OpenTutorial();
-  // F2 while the computer's first move waits for Next: Yes to leaving the
-  // tutorial, Yes to ending the game.
+  // F2 while the computer's first move waits for Next: one question, and on
+  // Yes the tutorial's game ends and a new game is dealt once the computer's
+  // turn has stopped.
   Run({Next(1), {Action::Deal, 2, "Deal"}, Next(2), Next(3), {Action::NewGameKey, 4, {}}});
   for (const std::string& f : faults) ADD_FAILURE() << f;
-  ASSERT_GE(fakeUi->boxes.size(), 2u);
+  QElapsedTimer waiting;
+  waiting.start();
+  while (S().CurrentTurn != table::Turn::Local && waiting.elapsed() < kStuckMs)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+  ASSERT_EQ(fakeUi->boxes.size(), 1u);
   EXPECT_EQ(fakeUi->boxes.front().text, kExitTutorialQuestion);
-  EXPECT_EQ(fakeUi->boxes.back().text, "End this game?");
   EXPECT_EQ(tutorial->frmTip(), nullptr);
-  EXPECT_EQ(S().CurrentTurn, table::Turn::None) << "the tutorial's game ended";
-  EXPECT_FALSE(S().AbortComputerTurn);
-  EXPECT_TRUE(program->guard().MayReplaceTable());
-  ASSERT_TRUE(W().cmdDeal->isVisible());
-
-  W().cmdDeal->click();
   ExpectPlayable(*program);
+  EXPECT_FALSE(W().cmdDeal->isVisible());
+  EXPECT_GT(P().ReserveCount[0] + P().StockCount[0] + P().WasteCount[0], 0) << "a new game was dealt";
+
   // And F2 deals again at once.
   const auto reserve = P().Reserve;
-  fakeUi->boxes.clear();
   program->menus().KeyShortcut(platform::kVkF2, 0);
-  EXPECT_TRUE(fakeUi->boxes.empty());
+  EXPECT_EQ(fakeUi->boxes.size(), 1u);
   ExpectPlayable(*program);
   EXPECT_NE(P().Reserve, reserve) << "a new game was dealt";
 }

@@ -7,7 +7,9 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <cstdint>
+#include <optional>
 
 #include "media/music.h"
 #include "platform/built_later.h"
@@ -199,8 +201,7 @@ class MenuCommands : public QObject, public ShortcutKeys, public MenuPanel, publ
   // tutorial first, asking. False when the user stays in it, or when the
   // tutorial's game still moves beneath the command and cannot be replaced
   // before it returns (the user is told; the game goes on as his).
-  // endsComputerTurn: the command itself offers to end the computer's turn.
-  bool LeftTutorial(bool endsComputerTurn = false);
+  bool LeftTutorial();
 
   // The menu bar.
   void PanelHide() override;
@@ -228,6 +229,12 @@ class MenuCommands : public QObject, public ShortcutKeys, public MenuPanel, publ
   void PreviousTurn();
   void Restart();
   void Exit();
+  // During the computer's turn in the tutorial, a command that deals or
+  // ends the game asks only whether to leave the tutorial; on Yes the turn
+  // stops at its next step and the Game command runs then (as the sample
+  // game's deal where `sample`).
+  void LeaveTutorialThen(int command, bool sample);
+  void RunAfterTurn();
   void PlayMenuSound(const char* file);
   void ShowPanel();
   void ToggleStatusBar();
@@ -237,8 +244,14 @@ class MenuCommands : public QObject, public ShortcutKeys, public MenuPanel, publ
   void ShowWindowSizes();
 
   MenuServices s_;
-  int listGeneration_ = 0;  // counts the lists opened; a newer one supersedes an older click
-  bool restored_ = false;   // the last Restore command replaced the table
+  struct AfterTurn {
+    int command = kCmdNewGame;
+    bool sample = false;
+  };
+  std::optional<AfterTurn> afterTurn_;  // the Game command to run once the computer's turn has stopped
+  QTimer afterTurnTimer_;               // looks whether it has
+  int listGeneration_ = 0;              // counts the lists opened; a newer one supersedes an older click
+  bool restored_ = false;               // the last Restore command replaced the table
 };
 
 }  // namespace play
