@@ -244,13 +244,19 @@ TEST_F(MenuCommandsTest, ExitDuringTheComputersTurnEndsTheProgramOnceTheTurnStop
   Deal();
   bool inTheTurn = false;
   bool shownAfterTheKey = false;
+  QString refusal;
   Soon([&] {
     inTheTurn = program->state().ComputerThinking && program->state().CurrentTurn == table::Turn::Opponent;
+    // A command refused meanwhile says why on the message line.
+    Key(platform::kVkF8);
+    refusal = W().Label(table::TableLabel::lblMessage);
     Key(platform::kVkF12);
     shownAfterTheKey = W().isVisible();
   });
   W().cmdDone->click();  // the turn passes to the computer; the key comes in its first pause
   ASSERT_TRUE(inTheTurn);
+  EXPECT_EQ(refusal, play::kComputerPlaysText);
+  EXPECT_TRUE(windows.scoreTabs.empty());
   EXPECT_TRUE(shownAfterTheKey) << "the table closed under the running turn";
   EXPECT_TRUE(program->wait().Exiting());
   EXPECT_FALSE(program->state().ComputerThinking);

@@ -60,12 +60,16 @@ void MenuCommands::KeyShortcut(int KeyCode, int Shift) {
       case platform::kVkLeft:
       case platform::kVkRight: SwitchPlaceHolders(); break;
       case platform::kVkBackspace:
-        if (offline && st.CurrentTurn == table::Turn::Local && LeftTutorial()) {
+        if (ComputerMoving()) {
+          SayComputerPlays();
+        } else if (offline && st.CurrentTurn == table::Turn::Local && LeftTutorial()) {
           UndoLastMove(s_.saved, s_.game.CurrentRestoreContext());
         }
         break;
       case platform::kVkDelete:
-        if (offline && st.CurrentTurn == table::Turn::Local && LeftTutorial()) {
+        if (ComputerMoving()) {
+          SayComputerPlays();
+        } else if (offline && st.CurrentTurn == table::Turn::Local && LeftTutorial()) {
           UndoThisTurn(s_.saved, s_.game.CurrentRestoreContext());
         }
         break;

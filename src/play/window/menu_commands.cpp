@@ -80,12 +80,18 @@ void MenuCommands::GameMenu(int n) {
   if (st.AbortComputerTurn) {
     // The computer's turn ends at its next step; an abort no turn is left
     // to take goes.
-    if (ComputerMoving()) return;
+    if (ComputerMoving()) {
+      SayComputerPlays();
+      return;
+    }
     st.AbortComputerTurn = false;
   }
   if (ComputerMoving()) {
     const bool offersEnd = n == kCmdNewGame || n == kCmdMatch || n == kCmdPlayer || n == kCmdRestore;
-    if (!offersEnd) return;
+    if (!offersEnd) {
+      SayComputerPlays();
+      return;
+    }
     // In the tutorial the one question is whether to leave it: its game
     // ends with it, and the command runs once the turn has stopped.
     if (st.TutorialMode) {
@@ -331,6 +337,11 @@ bool MenuCommands::RefusedWhileBusy() {
   return true;
 }
 
+void MenuCommands::SayComputerPlays() {
+  PanelHide();
+  s_.saved.view.SetLabel(table::TableLabel::lblMessage, QString::fromLatin1(kComputerPlaysText));
+}
+
 bool MenuCommands::LeftTutorial() {
   if (!s_.saved.state.TutorialMode) return true;
   PanelHide();
@@ -403,7 +414,11 @@ void MenuCommands::InternetMenu(int row) {
       // Going online replaces the table; never under the computer's turn.
       // Ending the connection works at every moment, as the peer's own end
       // does.
-      if (!Online() && (ComputerMoving() || !LeftTutorial() || Busy())) return;
+      if (!Online() && ComputerMoving()) {
+        SayComputerPlays();
+        return;
+      }
+      if (!Online() && (!LeftTutorial() || Busy())) return;
       s_.windows.network->SetupInternet();
       break;
     case kNetScores: s_.windows.scores->ShowScores(3); break;
@@ -474,7 +489,13 @@ void MenuCommands::HelpMenu(int row, int choice) {
   }
   switch (row) {
     case kHelpManual: s_.hooks.ShowHelp("Contents", "Contents"); break;
-    case kHelpTutorial: s_.windows.tutorial->OpenTutorial(); break;
+    case kHelpTutorial:
+      if (!s_.saved.state.TutorialMode && ComputerMoving()) {
+        SayComputerPlays();
+        break;
+      }
+      s_.windows.tutorial->OpenTutorial();
+      break;
     case kHelpSampleGame:
       if (s_.saved.state.TutorialMode && ComputerMoving()) {
         LeaveTutorialThen(kCmdNewGame, true);

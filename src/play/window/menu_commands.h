@@ -100,6 +100,9 @@ inline constexpr char kOnlineTitle[] = "Marrowdale Online";
 inline constexpr char kWaitForTurnText[] = "Wait until it's your turn to access this Menu.";
 inline constexpr char kMenuSoundFile[] = "~106.tmp";  // the panel comes up
 
+// Why a command does nothing while the computer plays its turn.
+inline constexpr char kComputerPlaysText[] = "The computer is playing its turn: wait until it is yours.";
+
 // Previous Turn at the start of a game, here or at the other player's table.
 inline constexpr char kPreviousTurnTitle[] = "Previous Turn";
 inline constexpr char kNoPreviousTurnText[] = "No previous turn to backup to.";
@@ -202,6 +205,9 @@ class MenuCommands : public QObject, public ShortcutKeys, public MenuPanel, publ
   // tutorial's game still moves beneath the command and cannot be replaced
   // before it returns (the user is told; the game goes on as his).
   bool LeftTutorial();
+  // A command refused while the computer plays its turn: the message line
+  // says why.
+  void SayComputerPlays();
 
   // The menu bar.
   void PanelHide() override;
