@@ -339,6 +339,13 @@ bool MenuCommands::RefusedWhileBusy() {
 
 void MenuCommands::SayComputerPlays() {
   PanelHide();
+  PlayState& st = s_.saved.state;
+  // Over the tutorial's rules the line stands as a rule message does, until
+  // the next press on a pile brings them back.
+  if (st.TutorialMode) {
+    if (!st.RuleMessageShown) st.Message = s_.saved.view.Label(table::TableLabel::lblMessage);
+    st.RuleMessageShown = true;
+  }
   s_.saved.view.SetLabel(table::TableLabel::lblMessage, QString::fromLatin1(kComputerPlaysText));
 }
 
