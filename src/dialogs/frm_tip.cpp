@@ -52,6 +52,9 @@ constexpr QRect kOK{105, 3210, 1000, 630};
 constexpr int kNarrowPicture1Left = 10, kNarrowPicture1Width = 2990;
 constexpr int kNarrowTipTextLeft = 25, kNarrowTipTextWidth = 2780;
 constexpr int kNarrowNextLeft = 1400;
+// The most width the window gives up to stand clear of the table: Next
+// then still stands right of Close Tutorial.
+constexpr int kTipNarrowingTwips = 240;
 
 table::PileControl ControlOf(TipPile pile) {
   switch (pile) {
@@ -358,8 +361,13 @@ void FrmTip::KeepClear() {
   const QScreen* screen = table.screen();
   if (!screen) return;
   const QRect own = OwnFrame();
-  const QPoint at = TutorialWindowPlace(own.topLeft(), own.size(), screen->availableGeometry(), sights);
-  if (at != own.topLeft()) move(at);
+  // Where no place at its width is clear of the table, the window gives up
+  // a little width, as far as its buttons keep their room, rather than
+  // stand over the piles.
+  const TutorialFit fit = FitTutorialWindow(own.topLeft(), own.size(), own.width() - Px(kTipNarrowingTwips),
+                                            screen->availableGeometry(), sights);
+  if (fit.width != own.width()) resize(width() - (own.width() - fit.width), height());
+  if (fit.at != own.topLeft()) move(fit.at);
 }
 
 void FrmTip::DisplayCurrentTip() {
