@@ -52,6 +52,9 @@ constexpr QRect kOK{105, 3210, 1000, 630};
 constexpr int kNarrowPicture1Left = 10, kNarrowPicture1Width = 2990;
 constexpr int kNarrowTipTextLeft = 25, kNarrowTipTextWidth = 2780;
 constexpr int kNarrowNextLeft = 1400;
+// The most width the window gives up to stand clear of the table: Next
+// then still stands right of Close Tutorial.
+constexpr int kTipNarrowingTwips = 240;
 
 table::PileControl ControlOf(TipPile pile) {
   switch (pile) {
@@ -144,6 +147,10 @@ FrmTip::FrmTip(const play::TutorialServices& services, play::HandPictures* hands
   small.setPointSize(7);
   cmdOK->setFont(small);
   connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+  // The buttons would take the arrows for moving the focus, and drop the
+  // rest: the table's keys pass through the window instead.
+  cmdNextTip[0]->installEventFilter(this);
+  cmdOK->installEventFilter(this);
 
   picture1Twips_ = kPicture1;
   label1Twips_ = kLabel1;
@@ -354,8 +361,13 @@ void FrmTip::KeepClear() {
   const QScreen* screen = table.screen();
   if (!screen) return;
   const QRect own = OwnFrame();
-  const QPoint at = TutorialWindowPlace(own.topLeft(), own.size(), screen->availableGeometry(), sights);
-  if (at != own.topLeft()) move(at);
+  // Where no place at its width is clear of the table, the window gives up
+  // a little width, as far as its buttons keep their room, rather than
+  // stand over the piles.
+  const TutorialFit fit = FitTutorialWindow(own.topLeft(), own.size(), own.width() - Px(kTipNarrowingTwips),
+                                            screen->availableGeometry(), sights);
+  if (fit.width != own.width()) resize(width() - (own.width() - fit.width), height());
+  if (fit.at != own.topLeft()) move(fit.at);
 }
 
 void FrmTip::DisplayCurrentTip() {
@@ -441,10 +453,10 @@ void FrmTip::cmdNextTip_Click(int) {
 
 void FrmTip::cmdOK_Click() {
   play::TopLevelCommand command(s_.wait, s_.state, &s_.frmPlay);
-  AskToClose();
+  AskToClose(true);
 }
 
-bool FrmTip::AskToClose() {
+bool FrmTip::AskToClose(bool tellHowToComeBack) {
   HandlerScope handler(*this);
   const platform::UiService::OwnedBy owner(s_.ui, this);
   if (CurrentTip_ < StepCount()) {
@@ -452,8 +464,9 @@ bool FrmTip::AskToClose() {
                      QString::fromLatin1(play::kTutorialTitle)) != platform::vbYes)
       return closed_;
     if (closed_) return true;
-    s_.ui.MsgBox(QString::fromLatin1(kTutorialAgainText), platform::vbOKOnly,
-                 QString::fromLatin1(play::kTutorialTitle));
+    if (tellHowToComeBack)
+      s_.ui.MsgBox(QString::fromLatin1(kTutorialAgainText), platform::vbOKOnly,
+                   QString::fromLatin1(play::kTutorialTitle));
   }
   close();
   return true;
@@ -483,16 +496,36 @@ void FrmTip::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-// The window takes the focus when it opens: the table's function keys work
-// from it as from the table.
+// The window takes the focus when it opens and its buttons take it when
+// clicked: every key of the table works from it as from the table. Only
+// the keys that press a focused button, and those that move the focus
+// between them, stay the window's own.
 void FrmTip::keyPressEvent(QKeyEvent* event) {
-  if (event->key() >= Qt::Key_F1 && event->key() <= Qt::Key_F12 && parentWidget()) {
-    QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->nativeScanCode(), event->nativeVirtualKey(),
-                   event->nativeModifiers(), event->text());
-    QCoreApplication::sendEvent(parentWidget(), &copy);
+  if (!parentWidget()) {
+    QWidget::keyPressEvent(event);
     return;
   }
-  QWidget::keyPressEvent(event);
+  // The key's command may close the tutorial; the window goes only once
+  // this handler has returned.
+  HandlerScope handler(*this);
+  QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->nativeScanCode(), event->nativeVirtualKey(),
+                 event->nativeModifiers(), event->text());
+  QCoreApplication::sendEvent(parentWidget(), &copy);
+}
+
+bool FrmTip::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    switch (key->key()) {
+      case Qt::Key_Space:
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+      case Qt::Key_Tab:
+      case Qt::Key_Backtab: break;
+      default: keyPressEvent(key); return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void FrmTip::resizeEvent(QResizeEvent* event) {

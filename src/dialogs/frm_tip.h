@@ -60,8 +60,10 @@ class FrmTip : public QWidget {
   void DisplayRules(bool bShow);
   void cmdNextTip_Click(int Index);
   void cmdOK_Click();
-  // Closes the window, asking first before the last step. True when it closed.
-  bool AskToClose();
+  // Closes the window, asking first before the last step; Close Tutorial
+  // then also tells how the tutorial comes back, a command that leaves it
+  // only asks. True when it closed.
+  bool AskToClose(bool tellHowToComeBack);
   void Form_Resize();
 
   int CurrentTip() const { return CurrentTip_; }
@@ -84,6 +86,7 @@ class FrmTip : public QWidget {
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void ShowTutorialStep(int Index);

@@ -49,7 +49,7 @@ void Tutorial::OpenTutorial() {
 
 bool Tutorial::LeaveTutorial() {
   FrmTip* open = frmTip();
-  return !open || open->AskToClose();
+  return !open || open->AskToClose(false);
 }
 
 void Tutorial::EnableNextTip(bool enabled) {

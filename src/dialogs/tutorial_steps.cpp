@@ -131,6 +131,16 @@ QPoint TutorialWindowPlace(QPoint wanted, QSize window, const QRect& screen, con
   return TutorialWindowPlace(wanted, window, screen, std::vector<QRect>{});
 }
 
+TutorialFit FitTutorialWindow(QPoint wanted, QSize window, int narrowest, const QRect& screen,
+                              const TutorialSights& sights) {
+  std::vector<QRect> all;
+  for (const std::vector<QRect>* tier : {&sights.pointedAt, &sights.sidePiles, &sights.marks, &sights.sharedPiles})
+    all.insert(all.end(), tier->begin(), tier->end());
+  for (int width = window.width(); width >= std::min(narrowest, window.width()); --width)
+    if (const auto at = NearestClearPlace(wanted, QSize(width, window.height()), screen, all)) return {*at, width};
+  return {TutorialWindowPlace(wanted, window, screen, sights), window.width()};
+}
+
 std::optional<QStringList> ReadTutorialFile(const QString& path) {
   if (path.isEmpty()) return std::nullopt;
   QFile file(path);

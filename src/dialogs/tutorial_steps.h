@@ -69,6 +69,18 @@ struct TutorialSights {
   std::vector<QRect> sharedPiles;  // the Center piles and the Tableau piles a move may go to
 };
 
+// Where the tutorial window goes and how wide it is: at its own width
+// where some place is clear of every sight; else narrower, by as little as
+// finds such a place and down to `narrowest`; failing that at its own
+// width where TutorialWindowPlace puts it.
+struct TutorialFit {
+  QPoint at;
+  int width = 0;
+  bool operator==(const TutorialFit&) const = default;
+};
+TutorialFit FitTutorialWindow(QPoint wanted, QSize window, int narrowest, const QRect& screen,
+                              const TutorialSights& sights);
+
 // The pile a hand points at: hand 0 points down at what is under it, hand 1
 // up at the pile above it. `hand` is the hand's picture.
 QRect PointedAt(const QRect& hand, bool pointsDown);

@@ -23,6 +23,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -73,19 +74,34 @@ QRegularExpression QueryWords(const QString& query) {
                             QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
 }
 
-// The anchor of the section of a page where one of the words first
-// appears; empty when they appear first above the page's first section.
-QString SectionOfFirstHit(const QString& html, const QRegularExpression& words) {
-  if (!words.isValid() || words.pattern().isEmpty()) return {};
-  QTextDocument page;
-  page.setHtml(html);
+// Where the words stand on a page: the first heading that holds them, else
+// their first appearance anywhere; the anchor of the section that place
+// lies in (empty above the page's first section) and the words' place in
+// the page's text (-1 when the page does not hold them).
+struct PageHit {
   QString section;
-  for (QTextBlock block = page.begin(); block.isValid(); block = block.next()) {
-    for (auto it = block.begin(); !it.atEnd(); ++it) {
-      const QTextFragment fragment = it.fragment();
-      const QStringList anchors = fragment.charFormat().anchorNames();
-      if (!anchors.isEmpty()) section = anchors.last();
-      if (words.match(fragment.text()).hasMatch()) return section;
+  int position = -1;
+  int length = 0;
+};
+
+PageHit FindWords(const QTextDocument& page, const QRegularExpression& words) {
+  if (!words.isValid() || words.pattern().isEmpty()) return {};
+  for (const bool headingsOnly : {true, false}) {
+    QString section;
+    for (QTextBlock block = page.begin(); block.isValid(); block = block.next()) {
+      // A block's text is looked at whole: its formats may split a word
+      // (a heading's first letter carries the section's anchor).
+      const QRegularExpressionMatch found = headingsOnly && block.blockFormat().headingLevel() == 0
+                                                ? QRegularExpressionMatch()
+                                                : words.match(block.text());
+      const int at = found.hasMatch() ? block.position() + int(found.capturedStart()) : -1;
+      for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (at >= 0 && fragment.position() > at) break;
+        const QStringList anchors = fragment.charFormat().anchorNames();
+        if (!anchors.isEmpty()) section = anchors.last();
+      }
+      if (at >= 0) return {section, at, int(found.capturedLength())};
     }
   }
   return {};
@@ -276,12 +292,24 @@ QUrl HelpWindow::CurrentPage() const { return browser_->source(); }
 
 void HelpWindow::ShowSearchHit(const QUrl& page) {
   QUrl at = page;
-  if (ready_ && page.scheme() == "qthelp" && page.fragment().isEmpty()) {
-    const QString section = SectionOfFirstHit(QString::fromUtf8(engine_->fileData(page)),
-                                              QueryWords(engine_->searchEngine()->searchInput()));
+  const QRegularExpression words = QueryWords(engine_->searchEngine()->searchInput());
+  const bool findWords = ready_ && page.scheme() == "qthelp" && page.fragment().isEmpty();
+  if (findWords) {
+    QTextDocument text;
+    text.setHtml(QString::fromUtf8(engine_->fileData(page)));
+    const QString section = FindWords(text, words).section;
     if (!section.isEmpty()) at.setFragment(section);
   }
   Show(at);
+  // The page opens at the section; the words themselves are marked and
+  // brought into sight, however far down the section they stand.
+  const PageHit hit = findWords ? FindWords(*browser_->document(), words) : PageHit{};
+  if (hit.position < 0) return;
+  QTextCursor marked(browser_->document());
+  marked.setPosition(hit.position);
+  marked.setPosition(hit.position + hit.length, QTextCursor::KeepAnchor);
+  browser_->setTextCursor(marked);
+  browser_->ensureCursorVisible();
 }
 
 void HelpWindow::keyPressEvent(QKeyEvent* event) {

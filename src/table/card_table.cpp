@@ -448,13 +448,20 @@ void CardTable::SetMessagePanel(bool panel, int points) {
   lblMessage->update();
 }
 
-// The panel's lines are kept whole: it grows to its text, never shrinks
-// below the message line.
+// The panel's lines are kept whole where they fit the message line's width
+// (the rules do); a longer line, a rule message shown in the panel, wraps at
+// that width. The panel grows down to its text, never shrinks below the
+// message line.
 void CardTable::FitMessagePanel() {
   if (messagePanelPoints_ == 0) return;
-  const QSize hint = lblMessage->sizeHint();
-  lblMessage->resize(std::max(messageLineSize_.width(), hint.width()),
-                     std::max(messageLineSize_.height(), hint.height()));
+  const int width = messageLineSize_.width();
+  lblMessage->setWordWrap(false);
+  int height = lblMessage->sizeHint().height();
+  if (lblMessage->sizeHint().width() > width) {
+    lblMessage->setWordWrap(true);
+    height = lblMessage->heightForWidth(width);
+  }
+  lblMessage->resize(width, std::max(messageLineSize_.height(), height));
 }
 
 void CardTable::SetEmptyPilePictures() {

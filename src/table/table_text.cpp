@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "table/table_geometry.h"
+#include "table/table_settings.h"
 
 namespace table {
 
@@ -66,6 +67,25 @@ QFont FittedFont(const QString& text, QFont font, QSize size, Qt::Alignment alig
   return font;
 }
 
+QFont TableText::FittedToPlace(const QString& text) const {
+  const QFont fitted = FittedFont(text, font(), size(), alignment(), wordWrap());
+  // A text given in lines (the scores at the end of a game) breaks no more
+  // of them at a larger text size than at the default one: it is drawn
+  // smaller instead, down to the default size.
+  if (!wordWrap() || text.count(QLatin1Char('\n')) < 2 || fitted.pointSize() <= kDefaultTextPoints) return fitted;
+  QFont f = fitted;
+  f.setPointSize(kDefaultTextPoints);
+  const std::size_t lines = LayOutText(text, f, size(), alignment(), true).lines.size();
+  const QRectF place(QPointF(0, 0), QSizeF(size()));
+  for (int points = fitted.pointSize(); points > kDefaultTextPoints; --points) {
+    f.setPointSize(points);
+    const LaidOutText laid = LayOutText(text, f, size(), alignment(), true);
+    if (laid.lines.size() <= lines && place.contains(laid.ink)) return f;
+  }
+  f.setPointSize(kDefaultTextPoints);
+  return place.contains(LayOutText(text, f, size(), alignment(), true).ink) ? f : fitted;
+}
+
 bool TableText::DrawsItself() const {
   return frameShape() == QFrame::NoFrame && margin() == 0 && indent() <= 0 && pixmap().isNull() &&
          textFormat() != Qt::RichText && !(textFormat() == Qt::AutoText && Qt::mightBeRichText(text()));
@@ -73,13 +93,13 @@ bool TableText::DrawsItself() const {
 
 QFont TableText::DrawnFont() const {
   if (!DrawsItself()) return font();
-  return FittedFont(text(), font(), size(), alignment(), wordWrap());
+  return FittedToPlace(text());
 }
 
 QRectF TableText::DrawnInk() const { return InkOf(text()); }
 
 QRectF TableText::InkOf(const QString& text) const {
-  const QFont drawn = DrawsItself() ? FittedFont(text, font(), size(), alignment(), wordWrap()) : font();
+  const QFont drawn = DrawsItself() ? FittedToPlace(text) : font();
   return LayOutText(text, drawn, size(), alignment(), wordWrap()).ink;
 }
 

@@ -53,6 +53,8 @@ class TableText : public QLabel {
 
  private:
   bool DrawsItself() const;
+  // The font `text` is drawn in: the largest that fits the place.
+  QFont FittedToPlace(const QString& text) const;
 };
 
 }  // namespace table

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "dialogs/menu_program.h"
+#include "platform/key_translator.h"
 #include "platform/vb.h"
 #include "play/records/saved_game_record.h"
 
@@ -236,6 +237,30 @@ TEST_F(MenuCommandsTest, CommandsThatReplaceTheTableWaitForTheDeal) {
   ASSERT_TRUE(insideTheDeal);
   EXPECT_TRUE(dialogs->calls.empty()) << dialogs->calls.front();
   EXPECT_TRUE(fakeUi->boxes.empty()) << fakeUi->boxes.front().text.toStdString();
+}
+
+TEST_F(MenuCommandsTest, ExitDuringTheComputersTurnEndsTheProgramOnceTheTurnStops) {
+  ASSERT_TRUE(program->Start());
+  Deal();
+  bool inTheTurn = false;
+  bool shownAfterTheKey = false;
+  QString refusal;
+  Soon([&] {
+    inTheTurn = program->state().ComputerThinking && program->state().CurrentTurn == table::Turn::Opponent;
+    // A command refused meanwhile says why on the message line.
+    Key(platform::kVkF8);
+    refusal = W().Label(table::TableLabel::lblMessage);
+    Key(platform::kVkF12);
+    shownAfterTheKey = W().isVisible();
+  });
+  W().cmdDone->click();  // the turn passes to the computer; the key comes in its first pause
+  ASSERT_TRUE(inTheTurn);
+  EXPECT_EQ(refusal, play::kComputerPlaysText);
+  EXPECT_TRUE(windows.scoreTabs.empty());
+  EXPECT_TRUE(shownAfterTheKey) << "the table closed under the running turn";
+  EXPECT_TRUE(program->wait().Exiting());
+  EXPECT_FALSE(program->state().ComputerThinking);
+  EXPECT_FALSE(W().isVisible()) << "the program stayed up after the turn";
 }
 
 TEST_F(MenuCommandsTest, AMatchStartedDuringAGameCanTakeThatGameIn) {

@@ -160,5 +160,37 @@ TEST(TutorialWindowPlace, KeepsWhatEachStepSpeaksOfInSightAt1024And1366) {
   }
 }
 
+// The first place of the tutorial window at 1024 x 768 under a panel that
+// leaves a work area of 1024 x 742: the table as the window manager frames
+// it, the window (210 x 410 with its frame) opening beside the computer's
+// Hand. At its own width no place is clear of the table; a few pixels less
+// find one that covers no pile, no count and no turn marker.
+TEST(TutorialWindowPlace, UnderAPanelAt1024TheFirstPlaceCoversNoPile) {
+  const QRect work(0, 0, 1024, 742);
+  const QSize window(210, 410);
+  const QSize card(table::CardWidth, table::CardHeight), count(17, 11);
+  TutorialSights sights;
+  sights.pointedAt = {QRect(0, 0, 1024, 24)};
+  for (const QPoint at :
+       {QPoint(21, 457), QPoint(112, 457), QPoint(725, 457), QPoint(92, 69), QPoint(735, 69), QPoint(826, 69)})
+    sights.sidePiles.emplace_back(at, card);
+  for (const QPoint at :
+       {QPoint(15, 563), QPoint(96, 563), QPoint(800, 455), QPoint(73, 163), QPoint(790, 175), QPoint(881, 175)})
+    sights.sidePiles.emplace_back(at, count);
+  sights.marks = {QRect(735, 311, 72, 84)};
+  for (const int x : {244, 375, 466, 597})
+    for (const int y : {99, 205, 311, 417}) sights.sharedPiles.emplace_back(QPoint(x, y), card);
+
+  const TutorialFit fit = FitTutorialWindow({814, 141}, window, window.width() - 16, work, sights);
+  const QRect placed(fit.at, QSize(fit.width, window.height()));
+  EXPECT_TRUE(work.contains(placed));
+  EXPECT_GE(fit.width, window.width() - 16);
+  for (const std::vector<QRect>* tier : {&sights.pointedAt, &sights.sidePiles, &sights.marks, &sights.sharedPiles})
+    for (const QRect& r : *tier) EXPECT_FALSE(placed.intersects(r)) << "covers " << r.x() << "," << r.y();
+  // Where a place at its own width is clear, the window keeps its width.
+  EXPECT_EQ(FitTutorialWindow({814, 141}, window, window.width() - 16, QRect(0, 0, 1366, 742), sights).width,
+            window.width());
+}
+
 }  // namespace
 }  // namespace dialogs

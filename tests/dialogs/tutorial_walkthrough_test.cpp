@@ -6,9 +6,11 @@
 // and the prepared game in step.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -372,30 +374,60 @@ TEST_F(TutorialWalkThrough, NewGameBeforeItsGameLeavesTheTutorialOnlyWhenTheUser
   EXPECT_GT(dealt, 0);
 }
 
-TEST_F(TutorialWalkThrough, NewGameWhileTheComputerWaitsForNextEndsThatGameAndTheNextDealPlays) {
+TEST_F(TutorialWalkThrough, NewGameWhileTheComputerWaitsForNextAsksOnceAndDeals) {
   tutorial->OpenTutorial();
-  // F2 while the computer's first move waits for Next: Yes to leaving the
-  // tutorial, Yes to ending the game.
+  // F2 while the computer's first move waits for Next: one question, and on
+  // Yes the tutorial's game ends and a new game is dealt once the computer's
+  // turn has stopped.
   Run({Next(1), {Action::Deal, 2, "Deal"}, Next(2), Next(3), {Action::NewGameKey, 4, {}}});
   for (const std::string& f : faults) ADD_FAILURE() << f;
-  ASSERT_GE(fakeUi->boxes.size(), 2u);
+  QElapsedTimer waiting;
+  waiting.start();
+  while (S().CurrentTurn != table::Turn::Local && waiting.elapsed() < kStuckMs)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+  ASSERT_EQ(fakeUi->boxes.size(), 1u);
   EXPECT_EQ(fakeUi->boxes.front().text, kExitTutorialQuestion);
-  EXPECT_EQ(fakeUi->boxes.back().text, "End this game?");
   EXPECT_EQ(tutorial->frmTip(), nullptr);
-  EXPECT_EQ(S().CurrentTurn, table::Turn::None) << "the tutorial's game ended";
-  EXPECT_FALSE(S().AbortComputerTurn);
-  EXPECT_TRUE(program->guard().MayReplaceTable());
-  ASSERT_TRUE(W().cmdDeal->isVisible());
-
-  W().cmdDeal->click();
   ExpectPlayable(*program);
+  EXPECT_FALSE(W().cmdDeal->isVisible());
+  EXPECT_GT(P().ReserveCount[0] + P().StockCount[0] + P().WasteCount[0], 0) << "a new game was dealt";
+
   // And F2 deals again at once.
   const auto reserve = P().Reserve;
-  fakeUi->boxes.clear();
   program->menus().KeyShortcut(platform::kVkF2, 0);
-  EXPECT_TRUE(fakeUi->boxes.empty());
+  EXPECT_EQ(fakeUi->boxes.size(), 1u);
   ExpectPlayable(*program);
   EXPECT_NE(P().Reserve, reserve) << "a new game was dealt";
+}
+
+}  // namespace
+}  // namespace dialogs
+
+namespace dialogs {
+namespace {
+
+// Every table key works while the tutorial window has the focus, whichever
+// of its buttons holds it: Backspace leaves the tutorial, asking, and takes
+// the learner's move back.
+TEST_F(TutorialWalkThrough, BackspaceOnTheTutorialWindowUndoesTheMove) {
+  using PC = PileControl;
+  tutorial->OpenTutorial();
+  Run({Next(1), {Action::Deal, 2, "Deal"}, Next(2), Next(3), Next(4), Next(5)});
+  const int reserve = P().ReserveCount[0];
+  const table::CardCode played = Top(PC::picPlayer, 2);
+  Run({Move(6, "Ace of Hearts", PC::picPlayer, 2, PC::picCenter), Next(6)});
+  for (const std::string& f : faults) ADD_FAILURE() << f;
+  FrmTip* tip = tutorial->frmTip();
+  ASSERT_NE(tip, nullptr);
+  fakeUi->boxes.clear();
+  // Next was pressed last: the key goes to it first.
+  QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+  QCoreApplication::sendEvent(tip->cmdNextTip[0], &backspace);
+  ASSERT_FALSE(fakeUi->boxes.empty()) << "the key went nowhere";
+  EXPECT_EQ(fakeUi->boxes.front().text, kExitTutorialQuestion);
+  EXPECT_EQ(tutorial->frmTip(), nullptr);
+  EXPECT_EQ(P().ReserveCount[0], reserve) << "the move was not taken back";
+  EXPECT_EQ(Top(PC::picPlayer, 2), played);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTextBrowser>
 #include <QTextDocument>
 #include <QWindow>
 #include <QXmlStreamReader>
@@ -671,8 +672,9 @@ TEST(HelpWindowTest, TheSearchTabFindsWordsOnThePagesThatHoldThem) {
   EXPECT_TRUE(pagesFor("firewall").count("troubleshooting.html"));
   EXPECT_TRUE(pagesFor("qwertyuiop").empty());
 
-  // A result opens its page at the section where the words first appear,
-  // or at the top when they appear above the first section.
+  // A result opens its page at the section of the first heading that holds
+  // the words, else where they first appear (at the top when that is above
+  // the first section), with the words marked.
   const auto openResult = [&](const QString& words, const QString& page) {
     pagesFor(words);
     for (const QHelpSearchResult& r : search->searchResults(0, search->searchResultCount()))
@@ -685,6 +687,10 @@ TEST(HelpWindowTest, TheSearchTabFindsWordsOnThePagesThatHoldThem) {
   EXPECT_EQ(openResult("\"match points\"", "scoring.html"), "matchsetup");
   EXPECT_EQ(openResult("winner", "scoring.html"), "game");
   EXPECT_EQ(openResult("Troubleshooting", "troubleshooting.html"), "");
+  EXPECT_EQ(openResult("music", "menus.html"), "music");
+  const auto* browser = window.findChild<QTextBrowser*>();
+  ASSERT_NE(browser, nullptr);
+  EXPECT_EQ(browser->textCursor().selectedText().toStdString(), "Music");
 }
 
 }  // namespace

@@ -362,6 +362,13 @@ TEST_F(CardTableTest, TextsShowWholeInsideTheirPlacesAtEveryTextSize) {
             EXPECT_EQ(text->DrawnFont().pointSize(), label->font().pointSize());
           }
         }
+        // The score lines break no more at a larger size than at the
+        // default one, where they stand whole: they are drawn smaller.
+        const auto* scores = dynamic_cast<const TableText*>(table.lblMessage);
+        QFont defaultFont = scores->font();
+        defaultFont.setPointSize(kDefaultSize);
+        EXPECT_LE(LayOutText(message, scores->DrawnFont(), scores->size(), scores->alignment(), true).lines.size(),
+                  LayOutText(message, defaultFont, scores->size(), scores->alignment(), true).lines.size());
         // Both lines of the turn line show, in at least the default size.
         QFont turnFont = table.lblTurn->font();
         turnFont.setPointSize(kDefaultSize);

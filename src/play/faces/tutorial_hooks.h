@@ -36,8 +36,9 @@ class TutorialWindow : public NewGameTutorial, public HumanTurnTutorial {
   // turn, game over, a restore or a move is running.
   virtual void OpenTutorial() = 0;
   // A command that deals, restores, restarts or ends a game leaves a running
-  // tutorial first, asking as its Close Tutorial button does. True when no
-  // tutorial runs any more.
+  // tutorial first, with the question its Close Tutorial button asks (the
+  // command's own result follows, not the note on how to come back). True
+  // when no tutorial runs any more.
   virtual bool LeaveTutorial() = 0;
   // The Next button cmdNextTip(0) enabled or disabled.
   virtual void EnableNextTip(bool enabled) = 0;

@@ -97,8 +97,11 @@ void HumanTurn::Illegal(RuleReason reason) { IllegalMove(reason, s_.moves.state,
 
 void HumanTurn::ClearMessageAfterPress() {
   auto& st = s_.moves.state;
-  if ((!st.TutorialMode && !s_.moves.net.Online()) || st.RuleMessageShown)
+  if (st.TutorialMode && st.RuleMessageShown) {
+    s_.moves.view.SetLabel(TableLabel::lblMessage, st.Message);
+  } else if ((!st.TutorialMode && !s_.moves.net.Online()) || st.RuleMessageShown) {
     s_.moves.view.SetLabel(TableLabel::lblMessage, QString());
+  }
   st.RuleMessageShown = false;
 }
 

@@ -302,17 +302,17 @@ MoveResult RemoveFromSourcePile(MoveServices& s, PileControl source, int index) 
     s.view.EnablePiles(false);
     if (!s.hooks.Move_Transmit_PlayCard(s.NetMove)) return MoveResult::Applied;
   }
+  // The tutorial's moves are recorded too: a learner who leaves it with
+  // Backspace takes the last one back.
+  if (s.state.CurrentTurn == table::Turn::Local) {
+    s.state.TempMoveNumber = vb::SaturatingAdd(s.state.TempMoveNumber, 1);
+    s.hooks.WriteMoveRecord(s.state.TempMoveNumber);
+  }
   if (s.state.TutorialMode) {
     s.hooks.EnableNextTip(true);
     if (s.state.CurrentTurn == table::Turn::Local) s.view.EnablePiles(false);
     WaitForTutorial(s);
     if (s.state.TutorialMode && s.state.CurrentTurn == table::Turn::Opponent) s.hooks.EnableNextTip(false);
-    s.hooks.ShowPileCounts();
-    return MoveResult::Applied;
-  }
-  if (s.state.CurrentTurn == table::Turn::Local) {
-    s.state.TempMoveNumber = vb::SaturatingAdd(s.state.TempMoveNumber, 1);
-    s.hooks.WriteMoveRecord(s.state.TempMoveNumber);
   }
   s.hooks.ShowPileCounts();
   return MoveResult::Applied;

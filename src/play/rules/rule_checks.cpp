@@ -169,8 +169,15 @@ void IllegalMove(RuleReason reason, PlayState& state, const RuleMessageOutput& o
     out.effects.PlaySfx(kNotYourTurnEffect);
   }
   if (out.SoundOn) out.channel.Play(out.DataPath + kErrorSoundFile);
+  if (state.TutorialMode) {
+    // The tutorial's own line (the rules, where shown) comes back at the
+    // next press on a pile; Message keeps it meanwhile.
+    if (!state.RuleMessageShown) state.Message = out.view.Label(table::TableLabel::lblMessage);
+    state.RuleMessageShown = true;
+  } else {
+    state.Message.clear();
+  }
   out.view.SetLabel(table::TableLabel::lblMessage, caption + text);
-  state.Message.clear();
 }
 
 bool CheckDrop(const PileArrays& piles, const Drop& drop, PlayState& state, const RuleMessageOutput& out) {

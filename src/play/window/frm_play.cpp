@@ -118,6 +118,8 @@ QLabel* LabelOf(const table::CardTable& t, table::TableLabel label) {
 
 void FrmPlay::SetLabel(table::TableLabel label, const QString& text) {
   if (QLabel* l = LabelOf(*this, label)) l->setText(text);
+  // Shown as a panel, the message line fits its new text.
+  if (label == table::TableLabel::lblMessage) FitMessagePanel();
 }
 
 QString FrmPlay::Label(table::TableLabel label) const {

@@ -53,28 +53,23 @@ void MenuCommands::KeyShortcut(int KeyCode, int Shift) {
       case platform::kVkF7: HelpMenu(kHelpTutorial, 0); break;
       case platform::kVkF8: GameMenu(kCmdScores); break;
       case platform::kVkF9: InternetMenu(kNetConnect); break;
-      case platform::kVkF12:
-        // Online the key leaves as the window's close box does, whoever's
-        // turn it is: a close under a running wait completes when that
-        // command returns, and the peer is told.
-        if (Online()) {
-          PanelHide();
-          s_.frmPlay.close();
-        } else {
-          GameMenu(kCmdExit);
-        }
-        break;
+      // Exit leaves as the window's close box does, whoever's turn it is.
+      case platform::kVkF12: GameMenu(kCmdExit); break;
       case platform::kVkUp:
       case platform::kVkDown: s_.backgrounds.NextBackground(KeyCode); break;
       case platform::kVkLeft:
       case platform::kVkRight: SwitchPlaceHolders(); break;
       case platform::kVkBackspace:
-        if (offline && st.CurrentTurn == table::Turn::Local && LeftTutorial()) {
+        if (ComputerMoving()) {
+          SayComputerPlays();
+        } else if (offline && st.CurrentTurn == table::Turn::Local && LeftTutorial()) {
           UndoLastMove(s_.saved, s_.game.CurrentRestoreContext());
         }
         break;
       case platform::kVkDelete:
-        if (offline && st.CurrentTurn == table::Turn::Local && LeftTutorial()) {
+        if (ComputerMoving()) {
+          SayComputerPlays();
+        } else if (offline && st.CurrentTurn == table::Turn::Local && LeftTutorial()) {
           UndoThisTurn(s_.saved, s_.game.CurrentRestoreContext());
         }
         break;

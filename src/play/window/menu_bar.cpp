@@ -171,7 +171,10 @@ void MenuCommands::picPanel_MouseDown(int X, int Y) {
                        kOnlineTitle);
     return;
   }
-  if (heading == kMenuInternet && ComputerMoving()) return;
+  if (heading == kMenuInternet && ComputerMoving()) {
+    SayComputerPlays();
+    return;
+  }
 
   const bool large = s_.LargeFonts;
   const QRect frame = w.frameGeometry();

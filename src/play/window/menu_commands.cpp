@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <utility>
 
 #include "media/folders.h"
 #include "platform/key_translator.h"
@@ -14,6 +15,7 @@
 #include "platform/wait.h"
 #include "platform/write_failures.h"
 #include "play/records/saved_game_record.h"
+#include "play/state/top_level_command.h"
 #include "play/window/frm_play.h"
 #include "table/busy_guard.h"
 
@@ -25,6 +27,8 @@ QString Fixed30(const QString& text) {
   return text.left(SavedGameRecord::kDescriptionWidth).leftJustified(SavedGameRecord::kDescriptionWidth, u' ');
 }
 
+constexpr int kAfterTurnLookMs = 50;  // how often a command waiting for the computer's turn looks again
+
 bool IsBareName(const QString& name) {
   return !name.isEmpty() && !name.startsWith(u'.') && !name.contains(u'/') && !name.contains(u'\\') &&
          name != QLatin1String("..");
@@ -32,7 +36,10 @@ bool IsBareName(const QString& name) {
 
 }  // namespace
 
-MenuCommands::MenuCommands(const MenuServices& services, QObject* parent) : QObject(parent), s_(services) {}
+MenuCommands::MenuCommands(const MenuServices& services, QObject* parent) : QObject(parent), s_(services) {
+  afterTurnTimer_.setInterval(kAfterTurnLookMs);
+  connect(&afterTurnTimer_, &QTimer::timeout, this, [this] { RunAfterTurn(); });
+}
 
 MenuCommands::~MenuCommands() = default;
 
@@ -60,6 +67,12 @@ void MenuCommands::MenuPanelClick() {
 
 void MenuCommands::GameMenu(int n) {
   PanelHide();
+  // Exit does what the window's close box does, at every moment: under the
+  // computer's turn the program ends as soon as that turn stops.
+  if (n == kCmdExit) {
+    Exit();
+    return;
+  }
   PlayState& st = s_.saved.state;
   platform::UiService& ui = s_.saved.ui;
   const bool endsGame = n == kCmdNewGame || n == kCmdMatch || n == kCmdPlayer || n == kCmdRestore ||
@@ -67,18 +80,31 @@ void MenuCommands::GameMenu(int n) {
   if (st.AbortComputerTurn) {
     // The computer's turn ends at its next step; an abort no turn is left
     // to take goes.
-    if (ComputerMoving()) return;
+    if (ComputerMoving()) {
+      SayComputerPlays();
+      return;
+    }
     st.AbortComputerTurn = false;
   }
-  if (endsGame && !LeftTutorial(n == kCmdNewGame || n == kCmdMatch || n == kCmdPlayer || n == kCmdRestore)) return;
   if (ComputerMoving()) {
-    if ((n == kCmdNewGame || n == kCmdMatch || n == kCmdPlayer || n == kCmdRestore) &&
-        ui.MsgBox("End this game?", platform::vbYesNo, "Computer is playing") == platform::vbYes) {
+    const bool offersEnd = n == kCmdNewGame || n == kCmdMatch || n == kCmdPlayer || n == kCmdRestore;
+    if (!offersEnd) {
+      SayComputerPlays();
+      return;
+    }
+    // In the tutorial the one question is whether to leave it: its game
+    // ends with it, and the command runs once the turn has stopped.
+    if (st.TutorialMode) {
+      LeaveTutorialThen(n, false);
+      return;
+    }
+    if (ui.MsgBox("End this game?", platform::vbYesNo, "Computer is playing") == platform::vbYes) {
       st.AbortComputerTurn = true;
       s_.saved.wait.Wake();
     }
     return;
   }
+  if (endsGame && !LeftTutorial()) return;
   if (RemoteSide() && n != kCmdSave && n != kCmdScores) return;
   // While a deal, a turn, game over, a move or a restore runs, nothing
   // that replaces the table or writes the records may start.
@@ -98,7 +124,6 @@ void MenuCommands::GameMenu(int n) {
     case kCmdRestart: Restart(); break;
     case kCmdStalemate: s_.game.DeclareStalemate(); break;
     case kCmdScores: s_.windows.scores->ShowScores(s_.scores.MatchOn ? 1 : 0); break;
-    case kCmdExit: Exit(); break;
     default: break;
   }
 }
@@ -293,10 +318,9 @@ void MenuCommands::Restart() {
 }
 
 void MenuCommands::Exit() {
-  // The tutorial's computer turn waits for Next; the table closes under it
-  // as through its close box.
-  if (s_.saved.state.ComputerThinking && !s_.saved.state.TutorialMode) return;
-  // Closing the table window runs the leaving of the table.
+  // Closing the table window runs the leaving of the table; a close under a
+  // running wait only stops it, and the command that started the wait
+  // completes the close when it returns.
   s_.frmPlay.close();
 }
 
@@ -313,13 +337,53 @@ bool MenuCommands::RefusedWhileBusy() {
   return true;
 }
 
-bool MenuCommands::LeftTutorial(bool endsComputerTurn) {
+void MenuCommands::SayComputerPlays() {
+  PanelHide();
+  PlayState& st = s_.saved.state;
+  // Over the tutorial's rules the line stands as a rule message does, until
+  // the next press on a pile brings them back.
+  if (st.TutorialMode) {
+    if (!st.RuleMessageShown) st.Message = s_.saved.view.Label(table::TableLabel::lblMessage);
+    st.RuleMessageShown = true;
+  }
+  s_.saved.view.SetLabel(table::TableLabel::lblMessage, QString::fromLatin1(kComputerPlaysText));
+}
+
+bool MenuCommands::LeftTutorial() {
   if (!s_.saved.state.TutorialMode) return true;
   PanelHide();
   if (!s_.windows.tutorial->LeaveTutorial()) return false;
-  if (ComputerMoving() ? endsComputerTurn : !Busy()) return true;
+  if (!Busy()) return true;
   s_.saved.ui.MsgBox(kTutorialLeftText, platform::vbOKOnly | platform::vbInformation, kTutorialTitle);
   return false;
+}
+
+void MenuCommands::LeaveTutorialThen(int command, bool sample) {
+  PanelHide();
+  if (!s_.windows.tutorial->LeaveTutorial()) return;
+  s_.saved.state.AbortComputerTurn = true;
+  s_.saved.wait.Wake();
+  afterTurn_ = AfterTurn{command, sample};
+  afterTurnTimer_.start();
+}
+
+// The command waits for every wait to unwind and the table to be free; the
+// turn stops at its next step, so this takes a moment only.
+void MenuCommands::RunAfterTurn() {
+  platform::WaitService& wait = s_.saved.wait;
+  if (wait.Exiting() || !afterTurn_) {
+    afterTurnTimer_.stop();
+    afterTurn_.reset();
+    return;
+  }
+  if (wait.Depth() > 0 || ComputerMoving() || Busy()) return;
+  afterTurnTimer_.stop();
+  const AfterTurn next = *std::exchange(afterTurn_, std::nullopt);
+  TopLevelCommand done(wait, s_.saved.state, &s_.frmPlay);
+  if (next.sample) s_.sample.SampleGameMode = true;
+  GameMenu(next.command);
+  // A deal that was refused leaves no sample game asked for.
+  s_.sample.SampleGameMode = false;
 }
 
 bool MenuCommands::RefusedInPeersTurn() {
@@ -357,7 +421,11 @@ void MenuCommands::InternetMenu(int row) {
       // Going online replaces the table; never under the computer's turn.
       // Ending the connection works at every moment, as the peer's own end
       // does.
-      if (!Online() && (!LeftTutorial() || ComputerMoving() || Busy())) return;
+      if (!Online() && ComputerMoving()) {
+        SayComputerPlays();
+        return;
+      }
+      if (!Online() && (!LeftTutorial() || Busy())) return;
       s_.windows.network->SetupInternet();
       break;
     case kNetScores: s_.windows.scores->ShowScores(3); break;
@@ -428,8 +496,18 @@ void MenuCommands::HelpMenu(int row, int choice) {
   }
   switch (row) {
     case kHelpManual: s_.hooks.ShowHelp("Contents", "Contents"); break;
-    case kHelpTutorial: s_.windows.tutorial->OpenTutorial(); break;
+    case kHelpTutorial:
+      if (!s_.saved.state.TutorialMode && ComputerMoving()) {
+        SayComputerPlays();
+        break;
+      }
+      s_.windows.tutorial->OpenTutorial();
+      break;
     case kHelpSampleGame:
+      if (s_.saved.state.TutorialMode && ComputerMoving()) {
+        LeaveTutorialThen(kCmdNewGame, true);
+        break;
+      }
       if (!LeftTutorial()) break;
       s_.sample.SampleGameMode = true;
       GameMenu(kCmdNewGame);

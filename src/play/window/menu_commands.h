@@ -7,7 +7,9 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <cstdint>
+#include <optional>
 
 #include "media/music.h"
 #include "platform/built_later.h"
@@ -97,6 +99,9 @@ int MenuListTop(int panelHeightPixels, int CaptionHeight, int twipsPerPixel, int
 inline constexpr char kOnlineTitle[] = "Marrowdale Online";
 inline constexpr char kWaitForTurnText[] = "Wait until it's your turn to access this Menu.";
 inline constexpr char kMenuSoundFile[] = "~106.tmp";  // the panel comes up
+
+// Why a command does nothing while the computer plays its turn.
+inline constexpr char kComputerPlaysText[] = "The computer is playing its turn: wait until it is yours.";
 
 // Previous Turn at the start of a game, here or at the other player's table.
 inline constexpr char kPreviousTurnTitle[] = "Previous Turn";
@@ -200,8 +205,10 @@ class MenuCommands : public QObject, public ShortcutKeys, public MenuPanel, publ
   // tutorial first, asking. False when the user stays in it, or when the
   // tutorial's game still moves beneath the command and cannot be replaced
   // before it returns (the user is told; the game goes on as his).
-  // endsComputerTurn: the command itself offers to end the computer's turn.
-  bool LeftTutorial(bool endsComputerTurn = false);
+  bool LeftTutorial();
+  // A command refused while the computer plays its turn: the message line
+  // says why.
+  void SayComputerPlays();
 
   // The menu bar.
   void PanelHide() override;
@@ -229,6 +236,12 @@ class MenuCommands : public QObject, public ShortcutKeys, public MenuPanel, publ
   void PreviousTurn();
   void Restart();
   void Exit();
+  // During the computer's turn in the tutorial, a command that deals or
+  // ends the game asks only whether to leave the tutorial; on Yes the turn
+  // stops at its next step and the Game command runs then (as the sample
+  // game's deal where `sample`).
+  void LeaveTutorialThen(int command, bool sample);
+  void RunAfterTurn();
   void PlayMenuSound(const char* file);
   void ShowPanel();
   void ToggleStatusBar();
@@ -238,8 +251,14 @@ class MenuCommands : public QObject, public ShortcutKeys, public MenuPanel, publ
   void ShowWindowSizes();
 
   MenuServices s_;
-  int listGeneration_ = 0;  // counts the lists opened; a newer one supersedes an older click
-  bool restored_ = false;   // the last Restore command replaced the table
+  struct AfterTurn {
+    int command = kCmdNewGame;
+    bool sample = false;
+  };
+  std::optional<AfterTurn> afterTurn_;  // the Game command to run once the computer's turn has stopped
+  QTimer afterTurnTimer_;               // looks whether it has
+  int listGeneration_ = 0;              // counts the lists opened; a newer one supersedes an older click
+  bool restored_ = false;               // the last Restore command replaced the table
 };
 
 }  // namespace play

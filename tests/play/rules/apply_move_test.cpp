@@ -269,10 +269,11 @@ TEST_F(ApplyMove, OnlineLocalMoveIsSentAndALostPeerStopsTheRecord) {
   EXPECT_EQ(rig.hooks.pileCounts, 0);
 }
 
-TEST_F(ApplyMove, TutorialHoldsTheTableUntilItsNextButtonAndRecordsNothing) {
+TEST_F(ApplyMove, TutorialHoldsTheTableUntilItsNextButtonAndRecordsTheLearnersMove) {
   rig.piles = TableBuilder().Tableau(1, {Card(9, 1), Card(8, 2)}).piles();
   rig.state.CurrentTurn = table::Turn::Local;
   rig.state.TutorialMode = true;
+  rig.state.TempMoveNumber = 1;
   // The learner presses Next once the button is offered.
   bool released = false;
   QTimer next;
@@ -288,7 +289,7 @@ TEST_F(ApplyMove, TutorialHoldsTheTableUntilItsNextButtonAndRecordsNothing) {
   EXPECT_FALSE(rig.state.TutorialContinue);
   EXPECT_EQ(rig.hooks.nextTip, std::vector<bool>{true});
   EXPECT_FALSE(rig.view.pilesEnabled);
-  EXPECT_TRUE(rig.hooks.moveRecords.empty());
+  EXPECT_EQ(rig.hooks.moveRecords, std::vector<int>{2}) << "the learner's move, for an undo after the tutorial";
   EXPECT_EQ(rig.hooks.pileCounts, 1);
 }
 
