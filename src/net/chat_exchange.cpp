@@ -114,6 +114,7 @@ void Connection::ChatDispatch(const QString& line, bool offerLink) {
   }
   if (r.status) SetStatus(TableLabel::StatusMsg, *r.status, true);
   if (r.message) view.SetLabel(TableLabel::lblMessage, *r.message);
+  if (r.restarted) net.NetRestartNoticed = true;
   if (r.busyRefused || r.tooSlowRefused) {
     if (r.busyRefused) {
       parts_.ui.MsgBox(kBusyRefusedText, platform::vbCritical, kBusyRefusedTitle);

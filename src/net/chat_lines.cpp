@@ -143,6 +143,7 @@ ChatReceipt ReadChatLine(const QString& line, const ChatReceiveContext& context)
   };
   r.busyRefused = refusal(kBusyChatText);
   r.tooSlowRefused = refusal(kTooSlowChatText);
+  r.restarted = context.remote && rest == QLatin1String(kSystemLineMarker) + QLatin1String(kRestartedNotice);
   return r;
 }
 

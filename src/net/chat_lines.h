@@ -47,6 +47,11 @@ inline constexpr char kTooSlowRefusedText[] =
     "The host let this connection go: your program did not answer its greeting in time.\r\n"
     "The connection may be slow; you may try again.";
 inline constexpr char kLinkTitle[] = "Open Link";
+// A system line of the chat: the remote shows it as the host's notice.
+inline constexpr char kSystemLineMarker[] = "$-";
+// The host's notice that it restarted the game; the table it hands over
+// next begins the game again.
+inline constexpr char kRestartedNotice[] = "MD: Host has restarted this game.";
 
 // The file a peer (or the input line) names in the folder: a bare name of at
 // most kMediaNameLimit characters (no separators, wildcards, drive colons,
@@ -90,6 +95,7 @@ struct ChatReceipt {
   bool remoteQuit = false;         // the host quit: the save question follows
   bool busyRefused = false;        // the host is busy: this side gives up
   bool tooSlowRefused = false;     // the host let this side go for answering too slowly
+  bool restarted = false;          // the host restarted the game: its next table begins again
 };
 
 ChatReceipt ReadChatLine(const QString& line, const ChatReceiveContext& context);

@@ -258,6 +258,7 @@ void Connection::NetCleanUp() {
   // A hand-over the connection ended in the middle of is over: the next
   // game is dealt, not resumed.
   net.NetResyncBusy = false;
+  net.NetRestartNoticed = false;
   NetDataText_.clear();
   net.NetConnIndex = play::kNetOffline;
   OpponentAvatar_.clear();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "net/connection.h"
 #include "net/game_lists.h"
@@ -182,6 +183,9 @@ bool OnlineRestore::GetRecover() {
   parts_.saved.piles = t->piles;
   st.CurrentTurn = t->CurrentTurn;
   play::ShowTurnStatus(st, true, view);
+  // The host's notice came first: a restarted game begins again, and
+  // nobody's turn goes on "still".
+  if (std::exchange(net.NetRestartNoticed, false)) view.SetLabel(TableLabel::lblTurn, QString());
   view.StartClockAt(static_cast<double>(t->GameSeconds));
 
   play::ScoreState& scores = p.scores;

@@ -9,6 +9,7 @@
 #include <QString>
 #include <functional>
 
+#include "net/chat_lines.h"
 #include "play/faces/menu_windows.h"
 #include "play/faces/network_play.h"
 #include "play/game/saved_games.h"
@@ -22,9 +23,6 @@ inline constexpr char kNotOnlineTitle[] = "Marrowdale Not Online";
 inline constexpr char kConnectFirstText[] = "You have to connect to another player first!";
 inline constexpr char kWaitingForRemoteText[] = "Waiting for opponent...\r\n";
 inline constexpr char kResumeText[] = "Click the Deal button to resume this game.";
-// A system line of the chat: the remote shows it as the host's notice.
-inline constexpr char kSystemLineMarker[] = "$-";
-inline constexpr char kRestartedNotice[] = "MD: Host has restarted this game.";
 inline constexpr char kBackedUpNotice[] = "MD: Host has backed up to the previous turn.";
 inline constexpr char kSecureNotice[] = "MD: This is a secure saved game, saved as: ";
 inline constexpr char kNotSecureNotice[] = "MD: This is NOT a secure saved game.";

@@ -170,9 +170,11 @@ TEST(OnlineRestore, RestartBackUpAndASavedGameAreHandedOverWhole) {
     Connection& rc = *remote.side.conn;
     std::optional<bool> mirroredAtResume;
     bool remotePilesLockedUntilDeal = false;
+    QString remoteTurnLine;
     When deal([&] { return remote.side.net.NetMsgKind == kMsgRC; },
               [&] {
                 remotePilesLockedUntilDeal = !remote.side.view.pilesEnabled;
+                remoteTurnLine = remote.side.view.Label(table::TableLabel::lblTurn);
                 rc.SendNetMessage("RC", 0);
               });
     // In the remote's turn that follows the hand-over the host's commands
@@ -214,6 +216,13 @@ TEST(OnlineRestore, RestartBackUpAndASavedGameAreHandedOverWhole) {
       EXPECT_EQ(host.side.view.Label(table::TableLabel::lblTurn),
                 mode == Mode::Restart ? QString() : QString(play::kYourTurnText));
     }
+    // A restarted game begins again on the remote too; a back-up goes on.
+    if (mode == Mode::Restart) {
+      EXPECT_EQ(remoteTurnLine, QString());
+    } else if (mode == Mode::BackUp) {
+      EXPECT_EQ(remoteTurnLine, QString(play::kYourTurnText));
+    }
+    EXPECT_FALSE(remote.side.net.NetRestartNoticed);
     EXPECT_TRUE(host.side.view.pilesEnabled);
     if (hostTurn == table::Turn::Local) {
       EXPECT_TRUE(host.piles == restored);

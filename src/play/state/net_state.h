@@ -40,6 +40,7 @@ struct NetState {
   QString HostName = kDefaultHostName;       // on the remote, the host's name
   std::int16_t NetMsgKind = 0;               // kind of the last game line received
   bool NetResyncBusy = false;                // the host is handing the whole table over
+  bool NetRestartNoticed = false;            // on the remote: the next table handed over begins the game again
   std::int16_t ChatSeq = 0;                  // outgoing chat lines, counted before use
   bool NetFileOpen = false;                  // the opponents file is open
   QString WhoGoesFirstText;                  // who moves first, as the remote reads it
