@@ -18,6 +18,7 @@
 #include "play/state/top_level_command.h"
 #include "play/window/frm_play.h"
 #include "play/window/menu_commands.h"
+#include "table/backgrounds.h"
 #include "table/busy_guard.h"
 #include "table/game_state.h"
 #include "table/table_geometry.h"
@@ -88,7 +89,7 @@ QString RulesPanelText() {
   return lines.join(QStringLiteral("\r\n"));
 }
 
-FrmTip::FrmTip(const play::TutorialServices& services, play::HandPictures* hands, QWidget* parent)
+FrmTip::FrmTip(const play::TutorialServices& services, table::Backgrounds* hands, QWidget* parent)
     : QWidget(parent, Qt::Tool), s_(services), hands_(hands) {
   setObjectName("frmTip");
   setWindowTitle(QString::fromLatin1(kTutorialCaption));

@@ -16,6 +16,10 @@
 class QLabel;
 class QPushButton;
 
+namespace table {
+class Backgrounds;
+}
+
 namespace dialogs {
 
 inline constexpr char kTutorialCaption[] = "Marrowdale Tutorial";
@@ -46,7 +50,7 @@ inline constexpr int kCrampedTipHeight = 5715;
 class FrmTip : public QWidget {
   Q_OBJECT
  public:
-  FrmTip(const play::TutorialServices& services, play::HandPictures* hands, QWidget* parent = nullptr);
+  FrmTip(const play::TutorialServices& services, table::Backgrounds* hands, QWidget* parent = nullptr);
   ~FrmTip() override;
 
   // The window's load: the first step is shown. False when the tutorial
@@ -102,7 +106,7 @@ class FrmTip : public QWidget {
   int Px(int twips) const;
 
   play::TutorialServices s_;
-  play::HandPictures* hands_;
+  table::Backgrounds* hands_;
   platform::Class1 onTop_;                 // keeps the window above the table while it is open
   QStringList Tips;                        // the steps, 1-based through CurrentTip_
   int CurrentTip_ = 0;                     // the step shown; 0 before the first

@@ -12,8 +12,8 @@ namespace dialogs {
 
 class Tutorial : public play::TutorialWindow {
  public:
-  // hands: prepares the hand pictures; may be null.
-  Tutorial(const play::TutorialServices& services, play::HandPictures* hands);
+  // hands: paints the hand pictures; may be null.
+  Tutorial(const play::TutorialServices& services, table::Backgrounds* hands);
   ~Tutorial() override;
   Tutorial(const Tutorial&) = delete;
   Tutorial& operator=(const Tutorial&) = delete;
@@ -35,7 +35,7 @@ class Tutorial : public play::TutorialWindow {
 
  private:
   play::TutorialServices s_;
-  play::HandPictures* hands_;
+  table::Backgrounds* hands_;
   QPointer<FrmTip> window_;
   bool hiddenWithTable_ = false;  // the table's minimising hid the window
 };

@@ -773,7 +773,7 @@ class QtMusicPlayer : public MusicPlayer {
 };
 
 void MusicWorker::Run() {
-  output_ = platform::CreateMusicOutput(server_);
+  output_ = std::make_unique<platform::MusicOutput>(server_);
   output_->SetNotify([link = link_] {
     {
       std::lock_guard lock(link->mutex);

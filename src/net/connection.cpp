@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "net/frm_connect.h"
 #include "net/opponents_file.h"
 #include "platform/recordfile.h"
 #include "platform/ui.h"

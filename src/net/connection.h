@@ -36,24 +36,28 @@
 #include <optional>
 #include <random>
 
+#include "net/chat_lines.h"
 #include "net/frm_chat.h"
-#include "net/frm_connect.h"
 #include "net/line_protocol.h"
 #include "net/reaction_queue.h"
 #include "platform/version.h"
 #include "play/faces/network_play.h"
 #include "play/leaving.h"
 #include "table/backgrounds.h"
-#include "table/table_view.h"
 
 namespace platform {
 class UrlOpener;
 class Winsock;
 }  // namespace platform
 
+namespace table {
+enum class TableLabel;
+}  // namespace table
+
 namespace net {
 
 class OnlineRestore;
+struct ConnectChoice;
 
 // The program's version, as the handshake tells it to the peer.
 constexpr int kVersionMajor = platform::kVersionMajor;

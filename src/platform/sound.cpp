@@ -376,6 +376,8 @@ class ThreadSoundChannel : public SoundChannel {
   PlayerThread thread_;  // last: leaving asks the thread to end first
 };
 
+}  // namespace
+
 // The song being played, between the decoder and the music thread.
 struct MusicQueue {
   std::mutex mutex;
@@ -394,6 +396,8 @@ struct MusicQueue {
   bool quit = false;
   std::function<void()> notify;
 };
+
+namespace {
 
 // The music is written in slices of a second to a stream that holds three
 // seconds ahead and asks for more a second at a time, so that the program
@@ -528,115 +532,106 @@ class MusicThread {
   bool fresh_ = false;  // nothing written to the stream yet
 };
 
-class ThreadMusicOutput : public MusicOutput {
- public:
-  explicit ThreadMusicOutput(std::shared_ptr<SoundServer> server)
-      : q_(std::make_shared<MusicQueue>()),
-        thread_([queue = q_, server = std::move(server)] { MusicThread(queue, server).Run(); }) {}
-
-  ~ThreadMusicOutput() override {
-    {
-      std::lock_guard lock(q_->mutex);
-      q_->quit = true;
-      q_->notify = nullptr;
-    }
-    q_->wake.notify_one();
-  }
-
-  void Start(const SoundFormat& format) override {
-    {
-      std::lock_guard lock(q_->mutex);
-      Clear();
-      q_->format = format;
-      q_->playing = format.sampleRate > 0 && format.channels > 0;
-      q_->connect = q_->playing;
-      q_->heard = false;
-      q_->silent = false;
-      q_->played = 0;
-      ++q_->start;
-    }
-    q_->wake.notify_one();
-  }
-
-  qsizetype Room() const override {
-    std::lock_guard lock(q_->mutex);
-    if (!q_->playing || q_->finished) return 0;
-    const qsizetype held = qsizetype(q_->format.sampleRate) * 2 * q_->format.channels * kHeldSeconds;
-    return std::max<qsizetype>(held - q_->queued, 0);
-  }
-
-  void Append(const QByteArray& pcm) override {
-    {
-      std::lock_guard lock(q_->mutex);
-      const qsizetype frame = 2 * qsizetype(q_->format.channels);
-      if (!q_->playing || q_->finished || frame == 0 || pcm.isEmpty()) return;
-      q_->chunks.push_back(pcm.left(pcm.size() / frame * frame));
-      q_->queued += q_->chunks.back().size();
-    }
-    q_->wake.notify_one();
-  }
-
-  void Finish() override {
-    {
-      std::lock_guard lock(q_->mutex);
-      q_->finished = true;
-    }
-    q_->wake.notify_one();
-  }
-
-  void Stop() override {
-    {
-      std::lock_guard lock(q_->mutex);
-      Clear();
-      q_->playing = false;
-      q_->connect = false;
-      q_->heard = q_->heard && q_->cut;  // until the server's samples are dropped
-      ++q_->start;
-    }
-    q_->wake.notify_one();
-  }
-
-  bool Playing() const override {
-    std::lock_guard lock(q_->mutex);
-    return q_->playing;
-  }
-
-  bool Heard() const override {
-    std::lock_guard lock(q_->mutex);
-    return q_->heard;
-  }
-
-  bool Silent() const override {
-    std::lock_guard lock(q_->mutex);
-    return q_->silent;
-  }
-
-  qint64 PlayedFrames() const override {
-    std::lock_guard lock(q_->mutex);
-    return q_->played;
-  }
-
-  void SetNotify(std::function<void()> notify) override {
-    std::lock_guard lock(q_->mutex);
-    q_->notify = std::move(notify);
-  }
-
- private:
-  static constexpr qsizetype kHeldSeconds = 3;
-
-  // With the queue's lock held.
-  void Clear() {
-    if (q_->playing || q_->queued > 0) q_->cut = true;
-    q_->chunks.clear();
-    q_->queued = 0;
-    q_->finished = false;
-  }
-
-  std::shared_ptr<MusicQueue> q_;
-  PlayerThread thread_;  // last: leaving asks the thread to end first
-};
-
 }  // namespace
+
+MusicOutput::MusicOutput(std::shared_ptr<SoundServer> server)
+    : q_(std::make_shared<MusicQueue>()),
+      thread_([queue = q_, server = std::move(server)] { MusicThread(queue, server).Run(); }) {}
+
+MusicOutput::~MusicOutput() {
+  {
+    std::lock_guard lock(q_->mutex);
+    q_->quit = true;
+    q_->notify = nullptr;
+  }
+  q_->wake.notify_one();
+}
+
+void MusicOutput::Start(const SoundFormat& format) {
+  {
+    std::lock_guard lock(q_->mutex);
+    Clear();
+    q_->format = format;
+    q_->playing = format.sampleRate > 0 && format.channels > 0;
+    q_->connect = q_->playing;
+    q_->heard = false;
+    q_->silent = false;
+    q_->played = 0;
+    ++q_->start;
+  }
+  q_->wake.notify_one();
+}
+
+qsizetype MusicOutput::Room() const {
+  std::lock_guard lock(q_->mutex);
+  if (!q_->playing || q_->finished) return 0;
+  const qsizetype held = qsizetype(q_->format.sampleRate) * 2 * q_->format.channels * kHeldSeconds;
+  return std::max<qsizetype>(held - q_->queued, 0);
+}
+
+void MusicOutput::Append(const QByteArray& pcm) {
+  {
+    std::lock_guard lock(q_->mutex);
+    const qsizetype frame = 2 * qsizetype(q_->format.channels);
+    if (!q_->playing || q_->finished || frame == 0 || pcm.isEmpty()) return;
+    q_->chunks.push_back(pcm.left(pcm.size() / frame * frame));
+    q_->queued += q_->chunks.back().size();
+  }
+  q_->wake.notify_one();
+}
+
+void MusicOutput::Finish() {
+  {
+    std::lock_guard lock(q_->mutex);
+    q_->finished = true;
+  }
+  q_->wake.notify_one();
+}
+
+void MusicOutput::Stop() {
+  {
+    std::lock_guard lock(q_->mutex);
+    Clear();
+    q_->playing = false;
+    q_->connect = false;
+    q_->heard = q_->heard && q_->cut;  // until the server's samples are dropped
+    ++q_->start;
+  }
+  q_->wake.notify_one();
+}
+
+bool MusicOutput::Playing() const {
+  std::lock_guard lock(q_->mutex);
+  return q_->playing;
+}
+
+bool MusicOutput::Heard() const {
+  std::lock_guard lock(q_->mutex);
+  return q_->heard;
+}
+
+bool MusicOutput::Silent() const {
+  std::lock_guard lock(q_->mutex);
+  return q_->silent;
+}
+
+qint64 MusicOutput::PlayedFrames() const {
+  std::lock_guard lock(q_->mutex);
+  return q_->played;
+}
+
+void MusicOutput::SetNotify(std::function<void()> notify) {
+  std::lock_guard lock(q_->mutex);
+  q_->notify = std::move(notify);
+}
+
+// With the queue's lock held.
+void MusicOutput::Clear() {
+  if (q_->playing || q_->queued > 0) q_->cut = true;
+  q_->chunks.clear();
+  q_->queued = 0;
+  q_->finished = false;
+}
 
 struct PlayerThread::Done {
   std::mutex mutex;
@@ -780,10 +775,6 @@ std::shared_ptr<SoundServer> CreateSoundServer() { return std::make_shared<Libra
 
 std::unique_ptr<SoundChannel> CreateSoundChannel(std::shared_ptr<SoundServer> server) {
   return std::make_unique<ThreadSoundChannel>(std::move(server));
-}
-
-std::unique_ptr<MusicOutput> CreateMusicOutput(std::shared_ptr<SoundServer> server) {
-  return std::make_unique<ThreadMusicOutput>(std::move(server));
 }
 
 }  // namespace platform

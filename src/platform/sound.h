@@ -138,6 +138,8 @@ void PrepareSoundServerLookup();
 // and Stop return at once and never run events.
 std::unique_ptr<SoundChannel> CreateSoundChannel(std::shared_ptr<SoundServer> server);
 
+struct MusicQueue;  // the song between the decoder and the music thread
+
 // Music, one song at a time, played in real time from a thread of its own.
 // The decoder hands the samples over as it reads them; nothing here waits
 // for the server. Start asks the server for a stream at once; when there is
@@ -145,31 +147,41 @@ std::unique_ptr<SoundChannel> CreateSoundChannel(std::shared_ptr<SoundServer> se
 // the output is Silent until more is appended or it is started again.
 class MusicOutput {
  public:
-  virtual ~MusicOutput() = default;
+  explicit MusicOutput(std::shared_ptr<SoundServer> server);
+  ~MusicOutput();
+  MusicOutput(const MusicOutput&) = delete;
+  MusicOutput& operator=(const MusicOutput&) = delete;
+
   // A new song in this format; the one playing is cut.
-  virtual void Start(const SoundFormat& format) = 0;
+  void Start(const SoundFormat& format);
   // How many bytes Append takes now: a few seconds are held ahead.
-  virtual qsizetype Room() const = 0;
-  virtual void Append(const QByteArray& pcm) = 0;
+  qsizetype Room() const;
+  void Append(const QByteArray& pcm);
   // The song has no more samples: it ends once they are played.
-  virtual void Finish() = 0;
+  void Finish();
   // Cuts the song.
-  virtual void Stop() = 0;
+  void Stop();
   // Started, not stopped, and not yet played to its end.
-  virtual bool Playing() const = 0;
+  bool Playing() const;
   // A stream of the server takes the song; after Stop, until what the
   // server held of it is dropped.
-  virtual bool Heard() const = 0;
+  bool Heard() const;
   // The last try found no server.
-  virtual bool Silent() const = 0;
+  bool Silent() const;
   // The frames the server has taken since the start.
-  virtual qint64 PlayedFrames() const = 0;
+  qint64 PlayedFrames() const;
   // Called from the output's thread when Heard, Silent or Playing may have
   // changed, and when the samples held ahead run low.
-  virtual void SetNotify(std::function<void()> notify) = 0;
-};
+  void SetNotify(std::function<void()> notify);
 
-std::unique_ptr<MusicOutput> CreateMusicOutput(std::shared_ptr<SoundServer> server);
+ private:
+  static constexpr qsizetype kHeldSeconds = 3;
+
+  void Clear();
+
+  std::shared_ptr<MusicQueue> q_;  // shared with the thread
+  PlayerThread thread_;            // last: leaving asks the thread to end first
+};
 
 // A WAV file's samples as the channel plays them: 16-bit signed PCM, little
 // endian, the channels interleaved.

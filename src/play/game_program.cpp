@@ -5,9 +5,15 @@
 #include <QPushButton>
 #include <utility>
 
+#include "media/help_backend.h"
+#include "media/mp3_playback.h"
 #include "platform/settings.h"
 #include "platform/sound.h"
 #include "platform/ui.h"
+#include "play/faces/score_access.h"
+#include "play/leaving.h"
+#include "play/start_up.h"
+#include "play/window/frm_play.h"
 #include "table/table_pictures.h"
 
 namespace play {

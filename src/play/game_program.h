@@ -19,39 +19,45 @@
 #include <cstdint>
 #include <memory>
 
+#include "media/embedded_files.h"
 #include "media/folders.h"
-#include "media/help_backend.h"
-#include "media/mp3_playback.h"
 #include "platform/recordfile.h"
 #include "platform/system.h"
 #include "platform/wait.h"
 #include "platform/write_failures.h"
 #include "play/faces/network_play.h"
-#include "play/faces/score_access.h"
 #include "play/game/saved_games.h"
 #include "play/joined_parts.h"
-#include "play/leaving.h"
 #include "play/player_in_play.h"
 #include "play/records/player.h"
 #include "play/records/score_records.h"
-#include "play/start_up.h"
 #include "play/state/play_state.h"
 #include "play/table_look.h"
 #include "play/table_windows.h"
 #include "play/turn_cycle.h"
-#include "play/window/frm_play.h"
 #include "table/busy_guard.h"
 #include "table/deal.h"
-#include "table/game_state.h"
 #include "table/piles.h"
 #include "table/sound_effects_player.h"
 #include "table/table_settings.h"
+
+namespace media {
+class HelpBackend;
+class MusicPlayer;
+}  // namespace media
 
 namespace platform {
 class SettingsStore;
 class SoundChannel;
 class UiService;
 }  // namespace platform
+
+namespace play {
+class FrmPlay;
+class Leaving;
+class StartUp;
+struct ScoreAccess;
+}  // namespace play
 
 namespace play {
 

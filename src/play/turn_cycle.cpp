@@ -1,8 +1,14 @@
 #include "play/turn_cycle.h"
 
+#include "media/folders.h"
 #include "platform/sound.h"
+#include "play/computer/computer_player.h"
+#include "play/game/game_over.h"
 #include "play/game/match_panel.h"
+#include "play/records/player.h"
+#include "play/records/score_records.h"
 #include "play/rules/who_goes_first.h"
+#include "play/state/play_state.h"
 #include "play/state/top_level_command.h"
 #include "play/state/utilities.h"
 #include "play/table_look.h"
@@ -137,6 +143,11 @@ void TurnCycle::ClearTable() { p_.view.ClearTable(); }
 void TurnCycle::RedrawTable() { p_.view.RedrawTable(); }
 void TurnCycle::CheckMatchComplete() { play::CheckMatchComplete(p_.scores, p_.view); }
 void TurnCycle::ShowMatchPoints(bool show) { play::ShowMatchPoints(p_.view, show); }
+void TurnCycle::ShowMatchPoints() { ShowMatchPoints(p_.scores.MatchOn); }
+bool TurnCycle::MatchOn() const { return p_.scores.MatchOn; }
+int TurnCycle::MatchPoints() const { return p_.scores.MatchPoints; }
+int TurnCycle::MatchScore() const { return p_.scores.CurrentScores.MatchScore; }
+int TurnCycle::OppMatchScore() const { return p_.scores.CurrentScores.OppMatchScore; }
 void TurnCycle::SaveScoreRec() { play::SaveScoreRec(p_.scores, p_.scoreStore); }
 
 void TurnCycle::SetMatchPoints(std::int16_t points) {
@@ -146,6 +157,8 @@ void TurnCycle::SetMatchPoints(std::int16_t points) {
 }
 
 // ---- The tutorial and the windows beside the table ----
+
+void TurnCycle::ComputerTurn() { computer_->ComputerTurn(); }
 
 void TurnCycle::EnableNextTip(bool enabled) { p_.tutorial->EnableNextTip(enabled); }
 void TurnCycle::ShowTutorialNext() { p_.tutorial->ShowTutorialNext(); }

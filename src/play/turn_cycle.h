@@ -4,37 +4,49 @@
 // those procedures work on (the human turn works on them too) and answers
 // what they ask of each other.
 
+#include <cstdint>
 #include <memory>
 
-#include "media/folders.h"
 #include "platform/built_later.h"
-#include "platform/settings.h"
-#include "platform/wait.h"
-#include "platform/write_failures.h"
-#include "play/computer/computer_player.h"
 #include "play/faces/network_play.h"
 #include "play/faces/tutorial_hooks.h"
-#include "play/game/game_over.h"
-#include "play/game/human_turn.h"
 #include "play/game/new_game.h"
 #include "play/game/saved_games.h"
-#include "play/records/player.h"
-#include "play/records/score_records.h"
 #include "play/rules/apply_move.h"
-#include "play/state/play_state.h"
 #include "play/window/frm_play.h"
 #include "play/window/menu_commands.h"
-#include "table/busy_guard.h"
 #include "table/card_table.h"
 #include "table/deal.h"
-#include "table/game_state.h"
-#include "table/piles.h"
-#include "table/sound_effects_player.h"
+
+namespace media {
+struct Folders;
+}  // namespace media
+
+namespace platform {
+class SettingsStore;
+class SoundChannel;
+class UiService;
+class WaitService;
+class WriteFailures;
+}  // namespace platform
+
+namespace table {
+class BusyGuard;
+class SoundEffects;
+struct PileArrays;
+}  // namespace table
 
 namespace play {
 
+class ComputerPlayer;
 class FrmPlay;
 class TableLook;
+struct GameOverServices;
+struct NetState;
+struct PlayerSettings;
+struct PlayState;
+struct ScoreState;
+struct ScoreStore;
 
 // What the turn cycle works on, all owned by the program.
 struct TurnCycleParts {
@@ -110,15 +122,15 @@ class TurnCycle : public table::DealHooks,
   void CheckMatchComplete() override;
   void ShowMatchPoints(bool show) override;
   // table::TableNeighbours: the match points panel for the match in force
-  void ShowMatchPoints() override { ShowMatchPoints(p_.scores.MatchOn); }
+  void ShowMatchPoints() override;
   void SaveScoreRec() override;
   void ShowTutorialNext() override;
-  void ComputerTurn() override { computer_->ComputerTurn(); }
+  void ComputerTurn() override;
   // FrmPlayMatch: the match points panel
-  bool MatchOn() const override { return p_.scores.MatchOn; }
-  int MatchPoints() const override { return p_.scores.MatchPoints; }
-  int MatchScore() const override { return p_.scores.CurrentScores.MatchScore; }
-  int OppMatchScore() const override { return p_.scores.CurrentScores.OppMatchScore; }
+  bool MatchOn() const override;
+  int MatchPoints() const override;
+  int MatchScore() const override;
+  int OppMatchScore() const override;
   // MatchPoints and the score record's match target become the value and
   // the score record is stored.
   void SetMatchPoints(std::int16_t points) override;

@@ -125,19 +125,10 @@ class BackgroundPreview {
   virtual void SetBackgroundIndex(int index) = 0;
 };
 
-// The tutorial's two hand pictures, picHand(0) pointing down and picHand(1)
-// pointing up, painted into their boxes.
-class HandPictures {
- public:
-  virtual ~HandPictures() = default;
-  virtual void ShowHand() = 0;
-};
-
 class Backgrounds : public StructureChoice,
                     public BackgroundChoice,
                     public BackgroundPreview,
-                    public BackgroundPainting,
-                    public HandPictures {
+                    public BackgroundPainting {
  public:
   // CurrentStructure is the player's field, kept current here. follower:
   // a window that shows the background too; none: no such window.
@@ -182,9 +173,9 @@ class Backgrounds : public StructureChoice,
   bool ShowStructure(std::int16_t n);
   // The logo shown (painted into picLogo) or hidden.
   void ShowLogo(bool show) override;
-  // The tutorial's two hands, down and up, painted into the table's 29 x 55
-  // boxes picHand.
-  void ShowHand() override;
+  // The tutorial's two hands, picHand(0) pointing down and picHand(1)
+  // pointing up, painted into the table's 29 x 55 boxes.
+  void ShowHand();
   // Where a picture that cannot be painted is told of, once per file; the
   // splash window tells through it too.
   media::PictureReports& PictureReports() { return *pictureReports_; }

@@ -18,6 +18,7 @@
 
 #include "media/folders.h"
 #include "net/connection.h"
+#include "net/frm_connect.h"
 #include "platform/recordfile.h"
 #include "platform/sound.h"
 #include "platform/ui.h"

@@ -324,7 +324,7 @@ TEST(SoundChannelTest, LeavingNeverWaitsForAServerThatHangs) {
   }
   auto server = std::make_shared<HangingServer>();
   auto channel = CreateSoundChannel(server);
-  auto music = platform::CreateMusicOutput(server);
+  auto music = std::make_unique<platform::MusicOutput>(server);
   channel->Play(tone);
   music->Start({22050, 1});
   music->Append(QByteArray(22050 * 2, '\1'));
@@ -453,7 +453,7 @@ TEST(SoundChannelTest, MusicIsHeardOnceAServerRunsAndAgainAfterItRestarts) {
   if (!TestSoundServer::Installed()) GTEST_SKIP() << "no sound server installed";
   platform::WaitService wait;
   TestSoundServer server;  // not running yet
-  auto music = platform::CreateMusicOutput(platform::CreateSoundServer());
+  auto music = std::make_unique<platform::MusicOutput>(platform::CreateSoundServer());
   const QByteArray tone = ToneWav(1.0).mid(44);  // the samples of a second
   music->Start({22050, 1});
   // The song is handed over as a decoder would, as far as there is room.
@@ -494,7 +494,7 @@ TEST(SoundChannelTest, AMissingServerIsAskedForOnceASecond) {
   platform::WaitService wait;
   auto server = std::make_shared<MissingSoundServer>();
   auto channel = CreateSoundChannel(server);
-  auto music = platform::CreateMusicOutput(server);
+  auto music = std::make_unique<platform::MusicOutput>(server);
   music->Start({22050, 1});
   music->Append(QByteArray(22050 * 2, '\1'));
   for (int i = 0; i < 12; ++i) {
@@ -513,7 +513,7 @@ TEST(SoundChannelTest, AMissingServerIsAskedForOnceASecond) {
 // ends: the music's thread never spins on empty slices.
 TEST(SoundChannelTest, MusicAtAFewFramesASecondStillEnds) {
   platform::WaitService wait;
-  auto music = platform::CreateMusicOutput(std::make_shared<MissingSoundServer>());
+  auto music = std::make_unique<platform::MusicOutput>(std::make_shared<MissingSoundServer>());
   music->Start({10, 1});
   music->Append(QByteArray(5 * 2, '\1'));
   music->Finish();

@@ -9,7 +9,6 @@
 #include "play/game/human_turn.h"
 #include "play/game/new_game.h"
 #include "play/state/play_state.h"
-#include "table/backgrounds.h"
 
 namespace platform {
 class UiService;
@@ -24,10 +23,6 @@ struct GameState;
 namespace play {
 
 class FrmPlay;
-
-// The two hand pictures of the table, picHand(0) pointing down and
-// picHand(1) pointing up (ShowHand); the backgrounds paint them.
-using HandPictures = table::HandPictures;
 
 class TutorialWindow : public NewGameTutorial, public HumanTurnTutorial {
  public:
