@@ -91,6 +91,7 @@ class RecordFile {
   QString LastError() const { return lastError_; }
   // Where failed writes are reported; null: nowhere. Kept across Open.
   void ReportFailuresTo(WriteFailures* failures) { failures_ = failures; }
+  WriteFailures* FailuresReportedTo() const { return failures_; }
 
   // While it lives, failed writes of the file are not reported where they
   // usually are: the caller tells the user itself, in one box that says

@@ -22,7 +22,7 @@ QString WriteFailedText(const QString& path, const QString& reason) {
 void WriteFailures::WriteFailed(const QString& path, const QString& reason) {
   // One cause, one box: a full disk is told with the first file it stops.
   const bool toldCause = oneBoxPerCause_ > 0 && !reason.isEmpty() && toldReasons_.contains(reason);
-  if (told_.contains(path) || toldCause) return;
+  if (told_.contains(path) || toldCause || (!reason.isEmpty() && reason == causeTold_)) return;
   told_.insert(path);
   if (!reason.isEmpty()) toldReasons_.insert(reason);
   ui_.MsgBox(WriteFailedText(path, reason), vbOKOnly | vbExclamation, QString::fromLatin1(kProgramTitle));

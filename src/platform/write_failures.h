@@ -24,8 +24,15 @@ class WriteFailures {
   WriteFailures& operator=(const WriteFailures&) = delete;
 
   // A write of `path` failed for `reason`; the first time for this file
-  // the user is told, unless a OneBoxPerCause lives and the reason was told.
+  // the user is told, unless a OneBoxPerCause lives and the reason was told,
+  // or a box of the caller's own has told the reason (CauseTold).
   void WriteFailed(const QString& path, const QString& reason);
+
+  // A box of the caller's own (a deal that could not be backed up) told the
+  // user that writes fail for `reason`: until a write it stood for succeeds
+  // again (an empty reason), no file failing for it is told of again, so a
+  // full disk is one box however many files it stops.
+  void CauseTold(const QString& reason) { causeTold_ = reason; }
 
   // While it lives (the start, which writes many files at once), a reason
   // the user was told is not told again for another file: a full disk is
@@ -46,6 +53,7 @@ class WriteFailures {
   QSet<QString> told_;         // files the user has heard about in this run
   QSet<QString> toldReasons_;  // and the reasons
   int oneBoxPerCause_ = 0;
+  QString causeTold_;  // see CauseTold
 };
 
 }  // namespace platform

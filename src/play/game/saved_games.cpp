@@ -133,6 +133,7 @@ void SaveGameRecord(SavedGameServices& s) {
     // A new game's start and backups land together: a restart after a kill
     // must never find the game before's start beside this game's backups.
     bool written = false;
+    platform::WriteFailures* failures = sv.SavedGamesFile.FailuresReportedTo();
     {
       // One failure, one box: this one, which says what it means.
       const platform::RecordFile::Unreported unreported(sv.SavedGamesFile);
@@ -145,10 +146,13 @@ void SaveGameRecord(SavedGameServices& s) {
     if (written) {
       sv.UnwrittenStart.clear();
       sv.BackupFailureTold.clear();
+      if (failures) failures->CauseTold(QString());
     } else if (const QString reason = sv.SavedGamesFile.LastError();
                reason != sv.BackupFailureTold || reason.isEmpty()) {
-      // A full disk is told at its first deal, not at every deal after.
+      // A full disk is told at its first deal, not at every deal after, nor
+      // again when it stops the deal's moves.
       sv.BackupFailureTold = reason;
+      if (failures) failures->CauseTold(reason);
       s.ui.MsgBox(NewGameBackupFailedText(sv.SavedGamesFile.Path(), reason),
                   platform::vbOKOnly | platform::vbExclamation, QString::fromLatin1(kNewGameBackupTitle));
     }

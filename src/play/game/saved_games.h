@@ -153,7 +153,8 @@ int PreviousTurnBackupRecord(std::int16_t TurnCount);
 // deal's four land together or not at all; when they cannot be written the
 // user is told, in a box of its own (NewGameBackupFailedText), once for
 // each reason until they can be written again, and the file keeps every
-// byte it had. Until then each later turn tries the game's start and
+// byte it had; meanwhile no other write failing for that reason (the
+// deal's moves) is told in a box of its own. Until then each later turn tries the game's start and
 // backups again with its own records, all together: the file never holds
 // the turns of one game beside the start of another.
 void SaveGameRecord(SavedGameServices& s);

@@ -508,11 +508,16 @@ TEST_F(SavedGamesTest, ADealThatCannotBeBackedUpLeavesTheFileAsItWasAndSaysSoOnc
     platform::FakeUi childUi;
     platform::WriteFailures failures(childUi);
     saved.SavedGamesFile.ReportFailuresTo(&failures);
+    saved.MoveFile.ReportFailuresTo(&failures);
     SavedGameServices other{piles,   state, saved, {scores, matchOn, matchPoints}, sampleGameNumber, view, guard,
                             childUi, wait,  hooks};
     piles = DealtTable(51);
     state.TurnCount = 0;
     SaveGameRecord(other);
+    // The deal's moves meet the same limit: still the one box.
+    state.TempMoveNumber = std::int16_t(before.size() / kSavedGameRecordLength);
+    RecordMove(other);
+    if (saved.MoveFile.LastError() != "File too large") return 3;
     if (childUi.boxes.size() != 1) return 4;
     const platform::FakeUi::Box& box = childUi.boxes[0];
     if (box.text != NewGameBackupFailedText(path, "File too large") || box.title != "New Game" ||
