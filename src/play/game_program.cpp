@@ -31,9 +31,6 @@ Program::Program(ProgramParts parts, const JoinedParts& joined)
   tableSettings_.LargeFonts = screen_.LargeFonts();
   tableSettings_.ScreenWidth = screen_.WidthTwips();
 
-  for (platform::RecordFile* file : {&playersFile_, &saved_.SavedGamesFile, &saved_.MoveFile, &netFile_})
-    file->ReportFailuresTo(&writeFailures_);
-
   frmPlay_ =
       std::make_unique<FrmPlay>(table::CardTableServices{.piles = piles_,
                                                          .state = state_,
@@ -55,10 +52,7 @@ Program::Program(ProgramParts parts, const JoinedParts& joined)
                                     .splash = joined_.splash,
                                     .popupOptions = Later<table::PopupOptions>(playerInPlay_),
                                 });
-  if (auto* qtUi = dynamic_cast<platform::QtUi*>(ui_.get())) {
-    qtUi->SetParent(frmPlay_.get());
-    qtUi->SetWaitService(&wait_);
-  }
+  if (parts.desktopUi) parts.desktopUi->ServeTable(*frmPlay_, wait_);
   FrmPlay& view = *frmPlay_;
 
   look_ = std::make_unique<TableLook>(view, state_, tableSettings_, *ui_, folders_, player_.CurrentStructure, screen_,

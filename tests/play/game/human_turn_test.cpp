@@ -434,8 +434,7 @@ TEST(TopLevelCommand, ACloseWhileAMessageBoxIsOpenCompletesWhenTheBoxReturns) {
   play::PlayState state;
   QWidget window;
   window.show();
-  platform::QtUi ui(&window);
-  ui.SetWaitService(&wait);
+  platform::QtUi ui(&window, &wait);
   bool deferred = false;
   bool shownMeanwhile = false;
   WhenReady(
