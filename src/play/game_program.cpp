@@ -5,7 +5,6 @@
 #include <QPushButton>
 #include <utility>
 
-#include "platform/built_later.h"
 #include "platform/settings.h"
 #include "platform/sound.h"
 #include "platform/ui.h"
