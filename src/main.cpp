@@ -147,13 +147,16 @@ int main(int argc, char** argv) {
   // A scripted test run answers its boxes itself.
   const QString testScript = net::TestScriptPath();
   net::ScriptedUi* scriptedUi = nullptr;
+  std::unique_ptr<platform::QtUi> ui;
   if (testScript.isEmpty()) {
-    parts.ui = std::make_unique<platform::QtUi>();
+    ui = std::make_unique<platform::QtUi>();
   } else {
-    auto ui = std::make_unique<net::ScriptedUi>();
-    scriptedUi = ui.get();
-    parts.ui = std::move(ui);
+    auto scripted = std::make_unique<net::ScriptedUi>();
+    scriptedUi = scripted.get();
+    ui = std::move(scripted);
   }
+  parts.desktopUi = ui.get();
+  parts.ui = std::move(ui);
   // The effects and the music share the sound server.
   const std::shared_ptr<platform::SoundServer> soundServer = platform::CreateSoundServer();
   parts.sound = platform::CreateSoundChannel(soundServer);

@@ -193,7 +193,9 @@ class Connection : public QObject,
   // Where the host listens: empty for every IPv4 address.
   void SetListenAddress(const QString& address) { listenAddress_ = address; }
   // Told every line sent to the peer and every line received from it,
-  // without its line feed.
+  // without its line feed. Set after construction by whoever listens in:
+  // the test-script driver, which is built on the connection and only in a
+  // scripted run, and tests.
   using LineTap = std::function<void(bool sent, const QString& line)>;
   void SetLineTap(LineTap tap) { lineTap_ = std::move(tap); }
 

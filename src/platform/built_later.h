@@ -1,16 +1,33 @@
 #pragma once
-// A neighbour built after the part that calls it. The part is handed a
-// getter at its construction and reaches the neighbour only when it calls
-// it, by which time the whole program is built; nothing is bound to an
-// object that is not built yet. Given an object already built, it simply
-// refers to it.
+// A neighbour built after the part it is handed to. The part is given, at
+// its construction, a getter that Later() makes of the neighbour (or of the
+// owner that will hold it) and keeps it; it reaches the neighbour only by
+// calling the getter, which it does while the program runs, never while
+// the program is being built. Until then the getter holds a reference to a
+// place, not to the neighbour. Given an object already built, a BuiltLater
+// simply refers to it.
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <type_traits>
 #include <utility>
 
 namespace platform {
+
+template <class T>
+class BuiltLater;
+
+// The one way to hand over a part built later, seen as a T when called:
+//   Later<T>(part)               a part that will be built at that place
+//   Later<T>(owner)              the part an owning pointer will hold
+//   Later<T>(owner, &Owner::f)   what the owner it will hold gives out
+template <class T, class Part>
+BuiltLater<T> Later(Part& part);
+template <class T, class Owner>
+BuiltLater<T> Later(std::unique_ptr<Owner>& owner);
+template <class T, class Owner, class Part>
+BuiltLater<T> Later(std::unique_ptr<Owner>& owner, Part& (Owner::*part)());
 
 template <class T>
 class BuiltLater {
@@ -24,8 +41,6 @@ class BuiltLater {
   }
   // An object already built.
   BuiltLater(T& built) : get_([&built]() -> T& { return built; }) {}  // NOLINT(google-explicit-constructor)
-  // An object reached through its owner once it is built.
-  explicit BuiltLater(std::function<T&()> get) : get_(std::move(get)) {}
   // The same neighbour seen as one of its bases.
   template <class U>
   requires std::is_base_of_v<T, U> BuiltLater(const BuiltLater<U>& other) {  // NOLINT(google-explicit-constructor)
@@ -38,14 +53,31 @@ class BuiltLater {
   T* operator->() const { return &get_(); }
 
  private:
+  template <class U, class Part>
+  friend BuiltLater<U> Later(Part& part);
+  template <class U, class Owner>
+  friend BuiltLater<U> Later(std::unique_ptr<Owner>& owner);
+  template <class U, class Owner, class Part>
+  friend BuiltLater<U> Later(std::unique_ptr<Owner>& owner, Part& (Owner::*part)());
+
+  explicit BuiltLater(std::function<T&()> get) : get_(std::move(get)) {}
+
   std::function<T&()> get_;
 };
 
-// A getter of a part built after the one it is handed to: the part is only
-// named here, and seen as a T when called.
 template <class T, class Part>
 BuiltLater<T> Later(Part& part) {
   return BuiltLater<T>([&part]() -> T& { return part; });
+}
+
+template <class T, class Owner>
+BuiltLater<T> Later(std::unique_ptr<Owner>& owner) {
+  return BuiltLater<T>([&owner]() -> T& { return *owner; });
+}
+
+template <class T, class Owner, class Part>
+BuiltLater<T> Later(std::unique_ptr<Owner>& owner, Part& (Owner::*part)()) {
+  return BuiltLater<T>([&owner, part]() -> T& { return ((*owner).*part)(); });
 }
 
 }  // namespace platform

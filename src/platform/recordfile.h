@@ -55,7 +55,9 @@ class ByteWriter {
 
 class RecordFile {
  public:
-  RecordFile() = default;
+  // failures: where failed writes are reported, kept across Open; null:
+  // nowhere.
+  explicit RecordFile(WriteFailures* failures = nullptr) : failures_(failures) {}
   ~RecordFile();
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
@@ -89,7 +91,9 @@ class RecordFile {
   bool Flush();
   // The system's reason for the last failed open, read or write.
   QString LastError() const { return lastError_; }
-  // Where failed writes are reported; null: nowhere. Kept across Open.
+  // Reports this open file's failed writes elsewhere from now on: for a
+  // test's child process, which has its own box to tell. Every file of the
+  // program is given its place at its construction.
   void ReportFailuresTo(WriteFailures* failures) { failures_ = failures; }
   WriteFailures* FailuresReportedTo() const { return failures_; }
 

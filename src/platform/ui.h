@@ -109,10 +109,17 @@ class WaitService;
 
 class QtUi : public UiService {
  public:
-  explicit QtUi(QWidget* parent = nullptr) : parent_(parent) {}
-  void SetParent(QWidget* parent) { parent_ = parent; }
-  // An open box counts as a wait of this service (none: it counts nowhere).
-  void SetWaitService(WaitService* wait) { wait_ = wait; }
+  // mainWindow: what a box speaks for when nothing else is (none: no
+  // window). wait: the service an open box counts as a wait of (none: it
+  // counts nowhere).
+  explicit QtUi(QWidget* mainWindow = nullptr, WaitService* wait = nullptr) : parent_(mainWindow), wait_(wait) {}
+  // The program's table window and its waits, given once the program has
+  // built them: the program is built on this ui, so they cannot be given at
+  // its construction. The program holds this QtUi as such to tell it.
+  void ServeTable(QWidget& mainWindow, WaitService& wait) {
+    parent_ = &mainWindow;
+    wait_ = &wait;
+  }
   int MsgBox(const QString& text, int style, const QString& title) override;
   std::optional<QString> InputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
   void Beep() override;
@@ -125,7 +132,7 @@ class QtUi : public UiService {
   QWidget* BoxOwner() const;
 
   QWidget* parent_;
-  WaitService* wait_ = nullptr;
+  WaitService* wait_;
 };
 
 // For tools that run without anyone to answer: every box is answered as if

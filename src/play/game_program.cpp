@@ -17,15 +17,8 @@
 #include "table/table_pictures.h"
 
 namespace play {
-namespace {
 
-// A part the program builds after the one that is handed this getter.
-template <class T, class Owner>
-platform::BuiltLater<T> Later(const std::unique_ptr<Owner>& owner) {
-  return platform::BuiltLater<T>([&owner]() -> T& { return *owner; });
-}
-
-}  // namespace
+using platform::Later;
 
 Program::Program(ProgramParts parts, const JoinedParts& joined)
     : folders_(std::move(parts.folders)),
@@ -43,36 +36,28 @@ Program::Program(ProgramParts parts, const JoinedParts& joined)
   tableSettings_.LargeFonts = screen_.LargeFonts();
   tableSettings_.ScreenWidth = screen_.WidthTwips();
 
-  for (platform::RecordFile* file : {&playersFile_, &saved_.SavedGamesFile, &saved_.MoveFile, &netFile_})
-    file->ReportFailuresTo(&writeFailures_);
-
-  frmPlay_ = std::make_unique<FrmPlay>(
-      table::CardTableServices{.piles = piles_,
-                               .state = state_,
-                               .settings = tableSettings_,
-                               .wait = wait_,
-                               .ui = *ui_,
-                               .sounds = &sfx_,
-                               .picturesFolder = table::PicturesFolder(folders_.AppPath)},
-      state_, net_, screen_,
-      FrmPlayNeighbours{
-          .counts = Later<table::TableNeighbours>(turns_),
-          .tableauCards =
-              platform::BuiltLater<table::TableauCards>([this]() -> table::TableauCards& { return cardWindows(); }),
-          .pictures = platform::BuiltLater<table::BackgroundPainting>(
-              [this]() -> table::BackgroundPainting& { return backgrounds(); }),
-          .dropRules = Later<table::DropRules>(humanTurn_),
-          .match = Later<FrmPlayMatch>(turns_),
-          .music = platform::BuiltLater<media::MusicPanel>([this]() -> media::MusicPanel& { return music(); }),
-          .menus = platform::BuiltLater<FrmPlayMenus>([this]() -> FrmPlayMenus& { return menus(); }),
-          .frame = Later<FrmPlayFrame>(windows_),
-          .splash = joined_.splash,
-          .popupOptions = Later<table::PopupOptions>(playerInPlay_),
-      });
-  if (auto* qtUi = dynamic_cast<platform::QtUi*>(ui_.get())) {
-    qtUi->SetParent(frmPlay_.get());
-    qtUi->SetWaitService(&wait_);
-  }
+  frmPlay_ =
+      std::make_unique<FrmPlay>(table::CardTableServices{.piles = piles_,
+                                                         .state = state_,
+                                                         .settings = tableSettings_,
+                                                         .wait = wait_,
+                                                         .ui = *ui_,
+                                                         .sounds = &sfx_,
+                                                         .picturesFolder = table::PicturesFolder(folders_.AppPath)},
+                                state_, net_, screen_,
+                                FrmPlayNeighbours{
+                                    .counts = Later<table::TableNeighbours>(turns_),
+                                    .tableauCards = Later<table::TableauCards>(look_, &TableLook::cardWindows),
+                                    .pictures = Later<table::BackgroundPainting>(look_, &TableLook::backgrounds),
+                                    .dropRules = Later<table::DropRules>(humanTurn_),
+                                    .match = Later<FrmPlayMatch>(turns_),
+                                    .music = Later<media::MusicPanel>(windows_, &TableWindows::music),
+                                    .menus = Later<FrmPlayMenus>(windows_, &TableWindows::menus),
+                                    .frame = Later<FrmPlayFrame>(windows_),
+                                    .splash = joined_.splash,
+                                    .popupOptions = Later<table::PopupOptions>(playerInPlay_),
+                                });
+  if (parts.desktopUi) parts.desktopUi->ServeTable(*frmPlay_, wait_);
   FrmPlay& view = *frmPlay_;
 
   look_ = std::make_unique<TableLook>(view, state_, tableSettings_, *ui_, folders_, player_.CurrentStructure, screen_,

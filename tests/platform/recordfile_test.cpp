@@ -193,9 +193,7 @@ TEST(RecordFileTest, AWriteThatFailsPartWayLeavesTheFileAsItWasAndIsToldOncePerF
   const int status = InChildUnderFileSizeLimit(10, [&] {
     platform::FakeUi ui;
     platform::WriteFailures failures(ui);
-    RecordFile f, g;
-    f.ReportFailuresTo(&failures);
-    g.ReportFailuresTo(&failures);
+    RecordFile f(&failures), g(&failures);
     if (!f.Open(path, 4) || !g.Open(other, 4)) return 1;
     const bool third = f.Write(3, "cccc");
     const bool fifth = f.Write(5, "eeee");
@@ -228,8 +226,7 @@ TEST(RecordFileTest, AWriteUnderAFileSizeLimitReportsFileTooLarge) {
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
     platform::FakeUi ui;
     platform::WriteFailures failures(ui);
-    RecordFile f;
-    f.ReportFailuresTo(&failures);
+    RecordFile f(&failures);
     if (!f.Open(path, 1852)) return 1;
     if (f.Write(1, QByteArray(1852, 'g')) || f.LastError() != "File too large") return 2;
     if (ui.boxes.size() != 1 || ui.boxes[0].text != platform::WriteFailedText(path, "File too large")) return 4;

@@ -58,6 +58,9 @@ QString DamagedRecordText(const QString& path, int recNo, const QString& damage)
 // The record state of the program: the one record variable, the open
 // record files and the undo requests.
 struct SavedGames {
+  // failures: where the two files report a failed write; null: nowhere.
+  explicit SavedGames(platform::WriteFailures* failures = nullptr) : SavedGamesFile(failures), MoveFile(failures) {}
+
   SavedGameRecord GameRec;              // the record variable; Description and unwritten cells carry over
   std::int16_t SaveSlot = 0;            // record of the next read or write a caller chose
   bool UndoMoveRequested = false;       // Backspace: take back one move

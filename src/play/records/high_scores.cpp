@@ -191,8 +191,7 @@ HighScoreResult EnterHighScore(const QString& path, const HighScoreRecord& entry
     if (notice) *notice = read.Text(path);
     if (read.state == HighScoreFile::State::Damaged && read.keptAside.isEmpty()) return HighScoreResult::Failed;
   }
-  platform::RecordFile file;
-  file.ReportFailuresTo(failures);
+  platform::RecordFile file(failures);
   if (!file.Open(path, kHighScoreRecordLength)) {
     // Told with the score it cost, after what the read found.
     if (notice)

@@ -119,7 +119,7 @@ class HumanTurnTest : public ::testing::Test, protected testing_support::TableRi
   std::unique_ptr<play::FrmPlay> MakeTable() {
     // The turn, built after the table, answers its drops.
     play::FrmPlayNeighbours around = testing_support::Quietly(quiet);
-    around.dropRules = platform::BuiltLater<table::DropRules>([this]() -> table::DropRules& { return *turn; });
+    around.dropRules = platform::Later<table::DropRules>(turn);
     auto table = std::make_unique<play::FrmPlay>(Services(), state, net, testing_support::Screen96(1280, 1024),
                                                  std::move(around));
     testing_support::LayOutAsAtStartUp(*table);
@@ -434,8 +434,7 @@ TEST(TopLevelCommand, ACloseWhileAMessageBoxIsOpenCompletesWhenTheBoxReturns) {
   play::PlayState state;
   QWidget window;
   window.show();
-  platform::QtUi ui(&window);
-  ui.SetWaitService(&wait);
+  platform::QtUi ui(&window, &wait);
   bool deferred = false;
   bool shownMeanwhile = false;
   WhenReady(
