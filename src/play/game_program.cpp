@@ -12,7 +12,11 @@
 #include "platform/ui.h"
 #include "play/faces/score_access.h"
 #include "play/leaving.h"
+#include "play/player_in_play.h"
 #include "play/start_up.h"
+#include "play/table_look.h"
+#include "play/table_windows.h"
+#include "play/turn_cycle.h"
 #include "play/window/frm_play.h"
 #include "table/table_pictures.h"
 
@@ -181,6 +185,20 @@ Program::Program(ProgramParts parts, const JoinedParts& joined)
 Program::~Program() {
   if (frmPlay_) frmPlay_->removeEventFilter(this);
 }
+
+// The owners, as the joined parts and the tests reach them.
+TurnCycle& Program::turns() { return *turns_; }
+TableWindows& Program::windows() { return *windows_; }
+Leaving& Program::leaving() { return *leaving_; }
+PreferencesTable& Program::Preferences() { return *playerInPlay_; }
+FrmPlay& Program::frmPlay() { return *frmPlay_; }
+table::Backgrounds& Program::backgrounds() { return look_->backgrounds(); }
+table::SmallCardWindows& Program::cardWindows() { return look_->cardWindows(); }
+MoveServices& Program::moveServices() { return turns_->moves(); }
+SavedGameServices& Program::savedServices() { return turns_->savedServices(); }
+HumanTurn& Program::humanTurn() { return *humanTurn_; }
+MenuCommands& Program::menus() { return windows_->menus(); }
+media::Music& Program::music() { return windows_->music(); }
 
 bool Program::Start() {
   FrmPlay& view = *frmPlay_;

@@ -28,13 +28,9 @@
 #include "play/faces/network_play.h"
 #include "play/game/saved_games.h"
 #include "play/joined_parts.h"
-#include "play/player_in_play.h"
 #include "play/records/player.h"
 #include "play/records/score_records.h"
 #include "play/state/play_state.h"
-#include "play/table_look.h"
-#include "play/table_windows.h"
-#include "play/turn_cycle.h"
 #include "table/busy_guard.h"
 #include "table/deal.h"
 #include "table/piles.h"
@@ -43,6 +39,7 @@
 
 namespace media {
 class HelpBackend;
+class Music;
 class MusicPlayer;
 }  // namespace media
 
@@ -53,10 +50,24 @@ class SoundChannel;
 class UiService;
 }  // namespace platform
 
+namespace table {
+class Backgrounds;
+class SmallCardWindows;
+}  // namespace table
+
 namespace play {
 class FrmPlay;
+class HumanTurn;
 class Leaving;
+class MenuCommands;
+class PlayerInPlay;
+class PreferencesTable;
 class StartUp;
+class TableLook;
+class TableWindows;
+class TurnCycle;
+struct MoveServices;
+struct SavedGameServices;
 struct ScoreAccess;
 }  // namespace play
 
@@ -94,19 +105,19 @@ class Program : public QObject {
   bool Start();
 
   // The owners.
-  TurnCycle& turns() { return *turns_; }
-  TableWindows& windows() { return *windows_; }
-  Leaving& leaving() { return *leaving_; }
+  TurnCycle& turns();
+  TableWindows& windows();
+  Leaving& leaving();
 
   // What the joined parts are given of the program.
   NetPlayParts NetParts();
   TutorialServices TutorialParts();
   ScoreAccess ScoresAccess();
   MenuWindowParts MenuWindowsParts();  // the menus' own windows
-  PreferencesTable& Preferences() { return *playerInPlay_; }
+  PreferencesTable& Preferences();
 
   // The shared state and the parts the owners work on.
-  FrmPlay& frmPlay() { return *frmPlay_; }
+  FrmPlay& frmPlay();
   platform::WaitService& wait() { return wait_; }
   platform::UiService& ui() { return *ui_; }
   const table::PileArrays& piles() const { return piles_; }
@@ -122,13 +133,13 @@ class Program : public QObject {
   SavedGames& savedGames() { return saved_; }
   SampleGames& sample() { return sample_; }
   const media::Folders& folders() const { return folders_; }
-  table::Backgrounds& backgrounds() { return look_->backgrounds(); }
-  table::SmallCardWindows& cardWindows() { return look_->cardWindows(); }
-  MoveServices& moveServices() { return turns_->moves(); }
-  SavedGameServices& savedServices() { return turns_->savedServices(); }
-  HumanTurn& humanTurn() { return *humanTurn_; }
-  MenuCommands& menus() { return windows_->menus(); }
-  media::Music& music() { return windows_->music(); }
+  table::Backgrounds& backgrounds();
+  table::SmallCardWindows& cardWindows();
+  MoveServices& moveServices();
+  SavedGameServices& savedServices();
+  HumanTurn& humanTurn();
+  MenuCommands& menus();
+  media::Music& music();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -7,7 +7,11 @@
 #include "media/folders.h"
 #include "platform/ui.h"
 #include "play/game_program.h"
+#include "play/player_in_play.h"
 #include "play/program_on_fakes.h"
+#include "play/table_look.h"
+#include "play/table_windows.h"
+#include "play/turn_cycle.h"
 #include "support/fake_ui.h"
 #include "support/temp_home.h"
 

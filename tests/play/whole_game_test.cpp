@@ -2,6 +2,10 @@
 // scripted local player take turns through the table's own widgets, until
 // the game ends; closing, and the executable staying up.
 #include "play/game_program.h"
+#include "play/player_in_play.h"
+#include "play/table_look.h"
+#include "play/table_windows.h"
+#include "play/turn_cycle.h"
 
 #include <gtest/gtest.h>
 
