@@ -21,7 +21,6 @@
 #include <fluidsynth.h>
 #include <memory>
 #include <optional>
-#include <type_traits>
 #include <unistd.h>
 
 #include "media/mp3_playback.h"
@@ -31,6 +30,20 @@
 namespace media {
 
 namespace {
+
+// A decoder's library, loaded at its first song and kept for the run: its
+// functions stay in use until the program ends.
+bool LoadForTheRun(QLibrary& lib) {
+  lib.setLoadHints(QLibrary::PreventUnloadHint);
+  return lib.load();
+}
+
+// Points fn at the library's function of that name; false when it has none.
+template <class Fn>
+bool Resolve(QLibrary& lib, Fn*& fn, const char* name) {
+  fn = reinterpret_cast<Fn*>(lib.resolve(name));
+  return fn != nullptr;
+}
 
 // ---- MP3 through libmpg123 ----
 
@@ -65,12 +78,8 @@ struct Mpg123Library {
 
   bool Load() {
     QLibrary lib("mpg123", 0);
-    lib.setLoadHints(QLibrary::PreventUnloadHint);
-    if (!lib.load()) return false;
-    const auto get = [&](auto& fn, const char* name) {
-      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(lib.resolve(name));
-      return fn != nullptr;
-    };
+    if (!LoadForTheRun(lib)) return false;
+    const auto get = [&lib](auto& fn, const char* name) { return Resolve(lib, fn, name); };
     InitFn init = nullptr;
     if (!get(init, "mpg123_init") || !get(create, "mpg123_new") || !get(destroy, "mpg123_delete") ||
         !get(param, "mpg123_param") || !get(formatNone, "mpg123_format_none") || !get(format, "mpg123_format") ||
@@ -351,12 +360,8 @@ class QtSongDecoder : public SongDecoder {
 struct FluidSynthLibrary {
   bool Load() {
     QLibrary lib("fluidsynth", 3);
-    lib.setLoadHints(QLibrary::PreventUnloadHint);
-    if (!lib.load()) return false;
-    const auto get = [&](auto& fn, const char* name) {
-      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(lib.resolve(name));
-      return fn != nullptr;
-    };
+    if (!LoadForTheRun(lib)) return false;
+    const auto get = [&lib](auto& fn, const char* name) { return Resolve(lib, fn, name); };
     decltype(&fluid_set_log_function) setLog = nullptr;
     if (!get(setLog, "fluid_set_log_function") || !get(newSettings, "new_fluid_settings") ||
         !get(deleteSettings, "delete_fluid_settings") || !get(setNum, "fluid_settings_setnum") ||
