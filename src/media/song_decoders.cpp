@@ -8,7 +8,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QLibrary>
 #include <QMediaFormat>
 #include <QObject>
 #include <QTimer>
@@ -25,25 +24,12 @@
 
 #include "media/mp3_playback.h"
 #include "platform/recordfile.h"
+#include "platform/run_library.h"
 #include "platform/sound.h"
 
 namespace media {
 
 namespace {
-
-// A decoder's library, loaded at its first song and kept for the run: its
-// functions stay in use until the program ends.
-bool LoadForTheRun(QLibrary& lib) {
-  lib.setLoadHints(QLibrary::PreventUnloadHint);
-  return lib.load();
-}
-
-// Points fn at the library's function of that name; false when it has none.
-template <class Fn>
-bool Resolve(QLibrary& lib, Fn*& fn, const char* name) {
-  fn = reinterpret_cast<Fn*>(lib.resolve(name));
-  return fn != nullptr;
-}
 
 // ---- MP3 through libmpg123 ----
 
@@ -78,8 +64,8 @@ struct Mpg123Library {
 
   bool Load() {
     QLibrary lib("mpg123", 0);
-    if (!LoadForTheRun(lib)) return false;
-    const auto get = [&lib](auto& fn, const char* name) { return Resolve(lib, fn, name); };
+    if (!platform::LoadForTheRun(lib)) return false;
+    const auto get = [&lib](auto& fn, const char* name) { return platform::Resolve(lib, fn, name); };
     InitFn init = nullptr;
     if (!get(init, "mpg123_init") || !get(create, "mpg123_new") || !get(destroy, "mpg123_delete") ||
         !get(param, "mpg123_param") || !get(formatNone, "mpg123_format_none") || !get(format, "mpg123_format") ||
@@ -360,8 +346,8 @@ class QtSongDecoder : public SongDecoder {
 struct FluidSynthLibrary {
   bool Load() {
     QLibrary lib("fluidsynth", 3);
-    if (!LoadForTheRun(lib)) return false;
-    const auto get = [&lib](auto& fn, const char* name) { return Resolve(lib, fn, name); };
+    if (!platform::LoadForTheRun(lib)) return false;
+    const auto get = [&lib](auto& fn, const char* name) { return platform::Resolve(lib, fn, name); };
     decltype(&fluid_set_log_function) setLog = nullptr;
     if (!get(setLog, "fluid_set_log_function") || !get(newSettings, "new_fluid_settings") ||
         !get(deleteSettings, "delete_fluid_settings") || !get(setNum, "fluid_settings_setnum") ||

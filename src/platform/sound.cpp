@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLibrary>
 #include <QStringList>
 #include <QSysInfo>
 #include <QtEndian>
@@ -21,6 +20,7 @@
 
 #include <unistd.h>
 
+#include "platform/run_library.h"
 #include "platform/version.h"
 
 namespace platform {
@@ -127,15 +127,8 @@ struct ServerLibrary {
 
   bool Load() {
     QLibrary lib("pulse-simple", 0);
-    // A player's thread that leaving left behind in a write must find the
-    // library's code still there while the process ends.
-    lib.setLoadHints(QLibrary::PreventUnloadHint);
-    if (!lib.load()) return false;
-    open = reinterpret_cast<NewFn>(lib.resolve("pa_simple_new"));
-    write = reinterpret_cast<WriteFn>(lib.resolve("pa_simple_write"));
-    flush = reinterpret_cast<FlushFn>(lib.resolve("pa_simple_flush"));
-    free = reinterpret_cast<FreeFn>(lib.resolve("pa_simple_free"));
-    return open && write && flush && free;
+    return LoadForTheRun(lib) && Resolve(lib, open, "pa_simple_new") && Resolve(lib, write, "pa_simple_write") &&
+           Resolve(lib, flush, "pa_simple_flush") && Resolve(lib, free, "pa_simple_free");
   }
 
   NewFn open = nullptr;
