@@ -79,6 +79,13 @@ struct SongDecoders {
   // The file's decoder, or null with the reason in `error` (empty: the
   // file is no music this computer can decode).
   std::function<std::unique_ptr<SongDecoder>(const QString& file, QString& error)> open;
+  // Whether the file must wait for the sound server: it would be read
+  // through Qt Multimedia, whose first start in a run asks the server for
+  // its devices and waits without limit for one that hangs, and the server
+  // does not answer now. A thread held there could not be ended. The player
+  // opens such a file once the server has taken the song's stream. `stop`
+  // ends the asking early. Null: no file waits.
+  std::function<bool(const QString& file, const std::function<bool()>& stop)> waitsForServer;
 };
 
 // MP3 through libmpg123, other files through Qt Multimedia's decoder, both

@@ -1,7 +1,9 @@
 // The music player. The songs are read on a thread of the player's own,
 // made when the first song is opened, so that neither the table's first
-// paint nor its events ever wait for a decoder: loading Qt Multimedia asks
-// the sound server for its devices and hangs with a server that hangs. The
+// paint nor its events ever wait for a decoder. Loading Qt Multimedia asks
+// the sound server for its devices and hangs with a server that hangs, so
+// that thread loads it only while the server answers, or when none is
+// there: nothing it does waits for the server. The
 // samples go to the sound server through the program's own music stream,
 // read ahead in pieces of a second or more, so that the program wakes for
 // the music only a few times a second. While there is no server nothing is
@@ -18,6 +20,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 #include "media/mp3_playback.h"
 #include "platform/sound.h"
@@ -81,10 +84,11 @@ class QtMusicPlayer;
 class MusicWorker {
  public:
   MusicWorker(std::shared_ptr<WorkerLink> link, QtMusicPlayer* player, std::shared_ptr<platform::SoundServer> server,
-              SongDecoders decoders, bool askEverySecond)
+              std::shared_ptr<platform::MusicOutput> output, SongDecoders decoders, bool askEverySecond)
       : link_(std::move(link)),
         player_(player),
         server_(std::move(server)),
+        output_(std::move(output)),
         decoders_(std::move(decoders)),
         askEverySecond_(askEverySecond) {}
 
@@ -96,10 +100,14 @@ class MusicWorker {
   static constexpr qint64 kPieceSeconds = 2;
   static constexpr qint64 kSeekStepSeconds = 10;
   static constexpr std::chrono::milliseconds kRefusalWait{1500};
+  // The output is asked for in this format for a song not yet opened; most
+  // songs have it.
+  static constexpr platform::SoundFormat kLikelyFormat{44100, 2};
 
   void Handle(const Command& c);
   void Update();
   bool OpenSong(bool answer);
+  bool WaitsForServer() const;
   void StartOutput();
   void Feed();
   void EnterClock();
@@ -117,9 +125,9 @@ class MusicWorker {
   std::shared_ptr<WorkerLink> link_;
   QtMusicPlayer* player_;  // only to name the answers' receiver; never touched here
   std::shared_ptr<platform::SoundServer> server_;
+  std::shared_ptr<platform::MusicOutput> output_;  // the player's: its thread may outlive this one
   SongDecoders decoders_;
-  bool askEverySecond_;  // the server's return cannot be watched for
-  std::unique_ptr<platform::MusicOutput> output_;
+  bool askEverySecond_;                         // the server's return cannot be watched for
   std::optional<MusicUnavailableCause> cause_;  // asked at the first song
 
   unsigned song_ = 0;
@@ -231,11 +239,18 @@ class QtMusicPlayer : public MusicPlayer {
     if (link_) return;
     link_ = std::make_shared<WorkerLink>();
     link_->answers = &answers_;
+    output_ = std::make_shared<platform::MusicOutput>(server_);
+    output_->SetNotify([link = link_] {
+      {
+        std::lock_guard lock(link->mutex);
+        link->outputChanged = true;
+      }
+      link->wake.notify_one();
+    });
     const std::vector<QString> sockets = platform::SoundServerSockets();
     thread_ = std::make_unique<platform::PlayerThread>(
-        [link = link_, player = this, server = server_, decoders = decoders_, poll = sockets.empty()] {
-          MusicWorker(link, player, server, decoders, poll).Run();
-        });
+        [link = link_, player = this, server = server_, output = output_, decoders = decoders_,
+         poll = sockets.empty()] { MusicWorker(link, player, server, output, decoders, poll).Run(); });
     if (sockets.empty()) return;
     // A server that starts makes its socket: the folders it appears in are
     // watched, the nearest that exists of each.
@@ -280,18 +295,11 @@ class QtMusicPlayer : public MusicPlayer {
   QFileSystemWatcher watch_;
   std::vector<QString> sockets_;
   std::shared_ptr<WorkerLink> link_;                // made with the thread, at the first song
+  std::shared_ptr<platform::MusicOutput> output_;   // the thread's, whose own thread a hanging server may hold
   std::unique_ptr<platform::PlayerThread> thread_;  // last: leaving asks the thread to end first
 };
 
 void MusicWorker::Run() {
-  output_ = std::make_unique<platform::MusicOutput>(server_);
-  output_->SetNotify([link = link_] {
-    {
-      std::lock_guard lock(link->mutex);
-      link->outputChanged = true;
-    }
-    link->wake.notify_one();
-  });
   for (;;) {
     std::optional<Command> command;
     {
@@ -312,10 +320,10 @@ void MusicWorker::Run() {
     if (command) Handle(*command);
     Update();
   }
-  // The decoder's Qt objects go first, before anything can wait for the
-  // server: a thread that leaving no longer waits for holds none of them.
+  // Nothing here waits for the server: the output's thread, which a
+  // hanging server may hold, is the player's to wait for, once this thread
+  // and the decoder's Qt objects are gone.
   decoder_.reset();
-  output_.reset();
 }
 
 void MusicWorker::Handle(const Command& c) {
@@ -361,32 +369,44 @@ void MusicWorker::Handle(const Command& c) {
 }
 
 bool MusicWorker::OpenSong(bool answer) {
-  QString error;
-  decoder_ = decoders_.open ? decoders_.open(file_, error) : nullptr;
-  if (decoder_) {
-    format_ = decoder_->Format();
-    // A rate the server could not play is no music, as it is no sound.
-    if (format_.sampleRate < platform::kMinSampleRate || format_.sampleRate > platform::kMaxSampleRate ||
-        format_.channels < 1 || format_.channels > 2) {
-      decoder_.reset();
-      error = "it is not a music file that this computer can decode.";
+  if (WaitsForServer()) {
+    // Until the server answers, the song keeps its time by the clock, its
+    // length not known, and nothing is known of its file.
+    decoder_.reset();
+    format_ = kLikelyFormat;
+    length_ = -1;
+  } else {
+    QString error;
+    decoder_ = decoders_.open ? decoders_.open(file_, error) : nullptr;
+    if (decoder_) {
+      format_ = decoder_->Format();
+      // A rate the server could not play is no music, as it is no sound.
+      if (format_.sampleRate < platform::kMinSampleRate || format_.sampleRate > platform::kMaxSampleRate ||
+          format_.channels < 1 || format_.channels > 2) {
+        decoder_.reset();
+        error = "it is not a music file that this computer can decode.";
+      }
     }
+    if (!decoder_) {
+      phase_ = Phase::Idle;
+      // Told once the song before is no longer heard.
+      refusal_ = RefusalText(file_, error);
+      refusalBy_ = Clock::now() + kRefusalWait;
+      file_.clear();
+      Update();
+      return false;
+    }
+    length_ = decoder_->Frames();
   }
-  if (!decoder_) {
-    phase_ = Phase::Idle;
-    // Told once the song before is no longer heard.
-    refusal_ = RefusalText(file_, error);
-    refusalBy_ = Clock::now() + kRefusalWait;
-    file_.clear();
-    Update();
-    return false;
-  }
-  length_ = decoder_->Frames();
   readFrame_ = 0;
   allRead_ = false;
   phase_ = Phase::Ready;
   if (answer) link_->Answer([player = player_, song = song_] { player->Loaded(song); });
   return true;
+}
+
+bool MusicWorker::WaitsForServer() const {
+  return decoders_.waitsForServer && decoders_.waitsForServer(file_, [this] { return Quitting(); });
 }
 
 // Asks the output for a stream; the song is read once one takes it.
@@ -405,7 +425,23 @@ void MusicWorker::Update() {
   if (phase_ == Phase::Starting) {
     if (output_->Heard()) {
       const qint64 at = ClockFrame();
-      if (!decoder_ && !OpenSong(false)) return;
+      const platform::SoundFormat asked = format_;
+      if (!decoder_ && !OpenSong(false)) {
+        output_->Stop();
+        return;
+      }
+      if (!decoder_) {
+        // The server stopped answering since it took the stream.
+        output_->Stop();
+        EnterClock();
+        return;
+      }
+      // A song that waited for the server may have another format than the
+      // one its stream was asked for in.
+      if (format_ != asked) {
+        StartOutput();
+        return;
+      }
       if (at < readFrame_ && decoder_->Seek(at)) readFrame_ = at;
       // Forward a piece at a time, as far as the clock has gone meanwhile:
       // most decoders get there by reading, and leaving waits for none.
@@ -465,23 +501,29 @@ void MusicWorker::Feed() {
 }
 
 // No server: nothing is read until one is back; the song ends by the clock.
+// A song that waits for the server before it is opened has no length yet:
+// it waits on, and the server is asked again every second, since one that
+// hangs makes no new socket when it answers again.
 void MusicWorker::EnterClock() {
   phase_ = Phase::Clock;
+  bool waits = false;
   if (length_ < 0) {
     // A file that does not tell its length is counted once.
-    if (!decoder_) OpenSong(false);
+    if (!decoder_) waits = OpenSong(false) && !decoder_;
     phase_ = Phase::Clock;
-    qint64 frames = readFrame_;
-    while (decoder_ && !Quitting()) {
-      const qint64 n = decoder_->Read(format_.sampleRate * kSeekStepSeconds).size() / (2 * format_.channels);
-      if (n == 0) break;
-      frames += n;
+    if (!waits) {
+      qint64 frames = readFrame_;
+      while (decoder_ && !Quitting()) {
+        const qint64 n = decoder_->Read(format_.sampleRate * kSeekStepSeconds).size() / (2 * format_.channels);
+        if (n == 0) break;
+        frames += n;
+      }
+      length_ = frames;
     }
-    length_ = frames;
   }
   decoder_.reset();
   nextTry_.reset();
-  if (askEverySecond_ || tries_ > 0) nextTry_ = Clock::now() + platform::kSoundServerRetry;
+  if (askEverySecond_ || tries_ > 0 || waits) nextTry_ = Clock::now() + platform::kSoundServerRetry;
 }
 
 void MusicWorker::End() {

@@ -15,9 +15,11 @@
 #include <QtEndian>
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <fcntl.h>
 #include <fluidsynth.h>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unistd.h>
@@ -489,15 +491,21 @@ class MidiDecoder : public SongDecoder {
   bool ended_ = false;
 };
 
+// How long a server that is asked may take to answer before it counts as
+// hanging; one that runs answers within milliseconds.
+constexpr std::chrono::milliseconds kServerAnswerLimit{1000};
+
 bool LooksLikeMp3(const QString& file) {
   if (QFileInfo(file).suffix().compare("mp3", Qt::CaseInsensitive) == 0) return true;
   QFile f(file);
   return f.open(QIODevice::ReadOnly) && f.read(3) == "ID3";
 }
 
-MusicUnavailableCause SystemAvailability(const std::shared_ptr<Mpg123Library>& mpg123, bool& mpg123Loaded) {
+MusicUnavailableCause SystemAvailability(const std::shared_ptr<Mpg123Library>& mpg123, bool& mpg123Loaded,
+                                         bool& qtStarted) {
   mpg123Loaded = mpg123->Load();
   if (mpg123Loaded) return MusicUnavailableCause::None;
+  qtStarted = true;
   // GStreamer reads MP3 through a parser and a decoder, and lists it as a
   // codec rather than as a file format.
   if (!QMediaFormat().supportedAudioCodecs(QMediaFormat::Decode).contains(QMediaFormat::AudioCodec::MP3))
@@ -509,16 +517,23 @@ MusicUnavailableCause SystemAvailability(const std::shared_ptr<Mpg123Library>& m
 }  // namespace
 
 SongDecoders SystemSongDecoders() {
-  // Both are asked and used on the player's thread only.
+  // All are asked and used on the player's thread only.
   struct Libraries {
     std::shared_ptr<Mpg123Library> mpg123 = std::make_shared<Mpg123Library>();
     bool mpg123Loaded = false;
     std::shared_ptr<FluidSynthLibrary> fluidSynth;  // made at the first MIDI song
     bool fluidSynthLoaded = false;
+    bool qtStarted = false;  // Qt Multimedia has been asked something in this run
   };
   auto libs = std::make_shared<Libraries>();
   SongDecoders decoders;
-  decoders.availability = [libs] { return SystemAvailability(libs->mpg123, libs->mpg123Loaded); };
+  decoders.availability = [libs] { return SystemAvailability(libs->mpg123, libs->mpg123Loaded, libs->qtStarted); };
+  decoders.waitsForServer = [libs](const QString& file, const std::function<bool()>& stop) {
+    if (libs->qtStarted || LooksLikeMidi(file)) return false;
+    // An MP3 file goes to Qt Multimedia only when the library refuses it.
+    if (libs->mpg123Loaded && LooksLikeMp3(file) && Mpg123Decoder(libs->mpg123).Open(file)) return false;
+    return platform::SoundServerHangs(kServerAnswerLimit, stop);
+  };
   decoders.open = [libs](const QString& file, QString& error) -> std::unique_ptr<SongDecoder> {
     if (LooksLikeMidi(file)) {
       if (!libs->fluidSynth) {
@@ -545,6 +560,7 @@ SongDecoders SystemSongDecoders() {
       if (mp3->Open(file)) return mp3;
     }
     auto other = std::make_unique<QtSongDecoder>();
+    libs->qtStarted = true;
     if (other->Open(file)) return other;
     return nullptr;
   };

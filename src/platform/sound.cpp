@@ -764,6 +764,70 @@ std::vector<QString> SoundServerSockets() {
   return sockets;
 }
 
+namespace {
+
+// The server library's connection and main loop, which ask the server with
+// a limit of the caller's own; its functions are those its header declares.
+struct pa_mainloop;
+struct pa_mainloop_api;
+struct pa_context;
+constexpr int kPaContextReady = 4;
+constexpr int kPaContextFailed = 5;
+constexpr int kPaContextTerminated = 6;
+constexpr int kPaContextNoAutospawn = 1;
+
+struct ConnectionLibrary {
+  bool Load() {
+    QLibrary lib("pulse", 0);
+    return LoadForTheRun(lib) && Resolve(lib, loopNew, "pa_mainloop_new") &&
+           Resolve(lib, loopFree, "pa_mainloop_free") && Resolve(lib, loopApi, "pa_mainloop_get_api") &&
+           Resolve(lib, prepare, "pa_mainloop_prepare") && Resolve(lib, poll, "pa_mainloop_poll") &&
+           Resolve(lib, dispatch, "pa_mainloop_dispatch") && Resolve(lib, contextNew, "pa_context_new") &&
+           Resolve(lib, connect, "pa_context_connect") && Resolve(lib, state, "pa_context_get_state") &&
+           Resolve(lib, disconnect, "pa_context_disconnect") && Resolve(lib, unref, "pa_context_unref");
+  }
+
+  pa_mainloop* (*loopNew)() = nullptr;
+  void (*loopFree)(pa_mainloop*) = nullptr;
+  pa_mainloop_api* (*loopApi)(pa_mainloop*) = nullptr;
+  int (*prepare)(pa_mainloop*, int) = nullptr;  // waits at most that many microseconds in poll
+  int (*poll)(pa_mainloop*) = nullptr;
+  int (*dispatch)(pa_mainloop*) = nullptr;
+  pa_context* (*contextNew)(pa_mainloop_api*, const char*) = nullptr;
+  int (*connect)(pa_context*, const char*, int, const void*) = nullptr;
+  int (*state)(const pa_context*) = nullptr;
+  void (*disconnect)(pa_context*) = nullptr;
+  void (*unref)(pa_context*) = nullptr;
+};
+
+}  // namespace
+
+bool SoundServerHangs(std::chrono::milliseconds limit, const std::function<bool()>& stop) {
+  ConnectionLibrary lib;
+  if (!lib.Load()) return false;
+  pa_mainloop* loop = lib.loopNew();
+  if (!loop) return false;
+  pa_context* context = lib.contextNew(lib.loopApi(loop), kProgramTitle);
+  bool hangs = false;
+  if (context && lib.connect(context, nullptr, kPaContextNoAutospawn, nullptr) >= 0) {
+    constexpr int kStepMicroseconds = 50000;  // how often `stop` is asked
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+      const int state = lib.state(context);
+      if (state == kPaContextReady || state == kPaContextFailed || state == kPaContextTerminated) break;
+      if (stop() || std::chrono::steady_clock::now() >= deadline) {
+        hangs = true;
+        break;
+      }
+      if (lib.prepare(loop, kStepMicroseconds) < 0 || lib.poll(loop) < 0 || lib.dispatch(loop) < 0) break;
+    }
+    lib.disconnect(context);
+  }
+  if (context) lib.unref(context);
+  lib.loopFree(loop);
+  return hangs;
+}
+
 std::shared_ptr<SoundServer> CreateSoundServer() { return std::make_shared<LibrarySoundServer>(); }
 
 std::unique_ptr<SoundChannel> CreateSoundChannel(std::shared_ptr<SoundServer> server) {

@@ -103,9 +103,9 @@ inline constexpr int kLeaveWaitMilliseconds = 250;
 // A player's thread, which leaving waits for only briefly: past that, the
 // thread is left to end by itself, or with the process. It owns everything
 // it touches (its state through shared pointers, the player on its own
-// stack), so that nothing it uses goes away under it. A thread that makes
-// Qt objects stops its long work when asked and destroys them before it
-// waits for anything a hanging server holds: one left running holds none.
+// stack), so that nothing it uses goes away under it. Only a thread that
+// makes no Qt objects may wait for a hanging server: one that makes them
+// stops its long work when asked and ends within the wait.
 class PlayerThread {
  public:
   explicit PlayerThread(std::function<void()> run);
@@ -124,6 +124,13 @@ class PlayerThread {
 // the network, or as the client configuration says), which only asking
 // tells.
 std::vector<QString> SoundServerSockets();
+
+// Whether the sound server is there but does not answer within `limit`: a
+// connection of its own asks it, and is let go. A server that is not there
+// at all does not hang, nor does one without its client library. `stop`,
+// asked every few hundredths of a second, ends the wait early: the server
+// then counts as hanging.
+bool SoundServerHangs(std::chrono::milliseconds limit, const std::function<bool()>& stop);
 
 // Where the sound server is looked for, set for the whole process when the
 // session does not say: without a runtime folder (XDG_RUNTIME_DIR), a named
