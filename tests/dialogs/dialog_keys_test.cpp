@@ -78,7 +78,7 @@ QString Preferences(DialogKeys& t, QWidget& w) {
 
 QString Saved(DialogKeys&, QWidget& w) {
   auto& d = static_cast<FrmSave&>(w);
-  if (!w.isHidden()) return "open: " + d.Label1->text();
+  if (!w.isHidden()) return "open: " + d.lblWarning->text();
   if (d.Choice().Cancelled) return "closed, cancelled";
   return QString("closed, slot %1").arg(d.Choice().Slot);
 }
@@ -120,7 +120,7 @@ const KeyCase kCases[] = {
      [](DialogKeys& t, QWidget*& focus) -> QWidget* {
        auto& d = t.Show(std::make_unique<FrmSave>(t.SaveParts()));
        d.LoadForm(0);
-       focus = d.Text1[3];
+       focus = d.txtSlot[3];
        return &d;
      },
      Saved, "closed, cancelled"},
@@ -128,8 +128,8 @@ const KeyCase kCases[] = {
      [](DialogKeys& t, QWidget*& focus) -> QWidget* {
        auto& d = t.Show(std::make_unique<FrmSave>(t.SaveParts()));
        d.LoadForm(0);
-       d.Text1_Click(3);
-       focus = d.Text1[3];
+       d.txtSlot_Click(3);
+       focus = d.txtSlot[3];
        return &d;
      },
      Saved, "closed, slot 3"},

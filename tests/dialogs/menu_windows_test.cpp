@@ -78,8 +78,8 @@ TEST_F(MenuWindows, TheSavedGamesWindowOwnsItsQuestionsAndStaysOverTheTable) {
     ASSERT_NE(seen, nullptr);
     EXPECT_EQ(seen->parentWidget(), &W()) << "the window belongs to the table";
     EXPECT_TRUE(seen->isWindow());
-    seen->Text1_MouseDown(4, Qt::RightButton);
-    seen->Command2->click();
+    seen->txtSlot_MouseDown(4, Qt::RightButton);
+    seen->cmdCancel->click();
   });
   dialogs->ShowSaveDialog(-1, false);
   ASSERT_FALSE(fakeUi->boxes.empty());
