@@ -168,7 +168,7 @@ const KeyCase kCases[] = {
      [](DialogKeys& t, QWidget*& focus) -> QWidget* {
        const play::MenuWindowParts p = t.Parts();
        auto& d = t.Show(std::make_unique<FrmSpeed>(p.player, p.playerChanges, p.table));
-       focus = d.VScroll1;
+       focus = d.VScrollSpeed;
        return &d;
      },
      Plain, "closed"},
@@ -176,7 +176,7 @@ const KeyCase kCases[] = {
      [](DialogKeys& t, QWidget*& focus) -> QWidget* {
        const play::MenuWindowParts p = t.Parts();
        auto& d = t.Show(std::make_unique<FrmSpeed>(p.player, p.playerChanges, p.table));
-       focus = d.HScroll1;
+       focus = d.HScrollThink;
        return &d;
      },
      Plain, "closed"},
