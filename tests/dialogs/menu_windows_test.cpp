@@ -42,8 +42,8 @@ class MenuWindows : public MenuProgram {
     FrmMenu* list = dialogs->ListWindow();
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(list->isVisible());
-    const QRect r = list->List1->visualItemRect(list->List1->item(row));
-    list->List1_MouseDown(button, r.center());
+    const QRect r = list->lstMenu->visualItemRect(list->lstMenu->item(row));
+    list->lstMenu_MouseDown(button, r.center());
   }
   play::PlayerRecord StoredPlayer(int n) { return play::PlayerRecord::Decode(Parts().playersFile.Read(n)); }
   // Shows the player window and, once it is up, types the name and

@@ -39,7 +39,7 @@ class MusicMenuTest : public MenuProgram {
     FrmMenu* list = dialogs->ListWindow();
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(list->isVisible());
-    list->List1_MouseDown(button, list->List1->visualItemRect(list->List1->item(row)).center());
+    list->lstMenu_MouseDown(button, list->lstMenu->visualItemRect(list->lstMenu->item(row)).center());
   }
   QString Song(const QString& name) {
     QDir().mkpath(home.Path() + "/songs");
