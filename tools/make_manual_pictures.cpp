@@ -489,7 +489,7 @@ int main(int argc, char** argv) {
 
   // The first start asks for a player.
   WhenShown<dialogs::FrmName>(&app, [&](dialogs::FrmName& window) {
-    window.Combo1->setEditText(kPlayerName);
+    window.cboName->setEditText(kPlayerName);
     save(Shot(window), "player.png");
     window.cmdOK->click();
   });

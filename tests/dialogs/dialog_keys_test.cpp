@@ -191,16 +191,16 @@ const KeyCase kCases[] = {
     {"Player", Qt::Key_Escape,
      [](DialogKeys& t, QWidget*& focus) -> QWidget* {
        auto& d = t.Show(std::make_unique<FrmName>(NameParts(t.Parts())));
-       d.Combo1->setEditText("Someone Else");
-       focus = d.Combo1;
+       d.cboName->setEditText("Someone Else");
+       focus = d.cboName;
        return &d;
      },
      Player, "closed, Dora"},
     {"Player", Qt::Key_Return,
      [](DialogKeys& t, QWidget*& focus) -> QWidget* {
        auto& d = t.Show(std::make_unique<FrmName>(NameParts(t.Parts())));
-       d.Combo1->setEditText("Eve");
-       focus = d.Combo1;
+       d.cboName->setEditText("Eve");
+       focus = d.cboName;
        return &d;
      },
      Player, "closed, Eve"},
