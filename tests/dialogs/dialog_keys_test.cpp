@@ -93,7 +93,7 @@ QString Plain(DialogKeys& t, QWidget& w) { return t.Closed(w); }
 
 // Nothing of the maintenance may run by a stray Enter.
 QString Scores(DialogKeys& t, QWidget& w) {
-  const QString said = static_cast<FrmScores&>(w).Label1->text();
+  const QString said = static_cast<FrmScores&>(w).lblSingleMessage->text();
   return t.Closed(w) + (said.isEmpty() ? QString() : ": " + said);
 }
 
