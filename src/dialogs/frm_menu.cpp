@@ -130,7 +130,7 @@ void FrmMenu::Fill() {
   state.MatchOn = p_.scores.MatchOn;
   state.NetConnIndex = p_.net.NetConnIndex;
   state.NetIsHost = p_.menus.NetIsHost();
-  state.StatusBarVisible = !p_.table.StatusBar1->isHidden();
+  state.StatusBarVisible = !p_.table.sbrStatus->isHidden();
   state.Songs = songs_;
   rows_ = BuildMenuRows(menuId_, state);
 

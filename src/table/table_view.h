@@ -67,7 +67,7 @@ class TableView {
   virtual void SetCardFrameBackStyle(int index, int backStyle) = 0;
   // Status bar panel 1..11 text.
   virtual void SetStatusPanel(int panel, const QString& text) = 0;
-  // The elapsed-time clock (Timer1) started from now, or stopped.
+  // The elapsed-time clock (tmrClock) started from now, or stopped.
   virtual void StartClock() = 0;
   // The clock of a restored game, started from the time it had.
   virtual void StartClockAt(double elapsedSeconds) = 0;

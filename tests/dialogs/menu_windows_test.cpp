@@ -90,7 +90,7 @@ TEST_F(MenuWindows, TheSavedGamesWindowOwnsItsQuestionsAndStaysOverTheTable) {
 
 TEST_F(MenuWindows, ARowRunsItsCommandOnceAlsoAfterASecondHeadingClick) {
   ASSERT_TRUE(program->Start());
-  play::StatusBar* bar = W().StatusBar1;
+  play::StatusBar* bar = W().sbrStatus;
   ASSERT_FALSE(bar->isHidden());
   Soon([this] {
     EXPECT_EQ(dialogs->ListWindow()->Rows().size(), 9u) << "the Options list";
@@ -128,7 +128,7 @@ TEST_F(MenuWindows, ACloseWhileAListIsOpenRunsNoCommand) {
     W().close();
   });
   M().picPanel_MouseDown(kHelpX, kHeadingY);
-  EXPECT_FALSE(W().StatusBar1->isHidden()) << "no command ran";
+  EXPECT_FALSE(W().sbrStatus->isHidden()) << "no command ran";
   EXPECT_FALSE(W().isVisible()) << "the close was completed";
 }
 

@@ -29,7 +29,7 @@ class MusicMenuTest : public MenuProgram {
     musicMenu.reset();
     dialogs.reset();
   }
-  void RightClickMusicPanel() { W().StatusBar1_MouseDown(Qt::RightButton, W().MusicPanelLeft + 2); }
+  void RightClickMusicPanel() { W().sbrStatus_MouseDown(Qt::RightButton, W().MusicPanelLeft + 2); }
   QStringList RowTexts() const {
     QStringList texts;
     for (const MenuListRow& row : dialogs->ListWindow()->Rows()) texts << row.Text;

@@ -335,7 +335,7 @@ TEST_P(ChatOverTable, OpensCoveringNoPileOrControlAt1024x768) {
     EXPECT_FALSE(placed.intersects(onScreen(table->picOpponent[i]))) << "opponent's pile " << i;
   }
   for (const QWidget* control : {static_cast<QWidget*>(table->cmdDeal), static_cast<QWidget*>(table->cmdDone),
-                                 static_cast<QWidget*>(table->StatusBar1), static_cast<QWidget*>(table->picMenu)})
+                                 static_cast<QWidget*>(table->sbrStatus), static_cast<QWidget*>(table->picMenu)})
     EXPECT_FALSE(placed.intersects(onScreen(control))) << control->objectName().toStdString();
 
   // Moved by the player, the next window opens where he put it.
