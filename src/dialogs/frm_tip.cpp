@@ -350,7 +350,8 @@ void FrmTip::KeepClear() {
     sights.sidePiles.emplace_back(count->mapToGlobal(ink.topLeft()), ink.size());
   }
   // The turn markers' place is kept from the start for the same reason.
-  for (const QWidget* mark : {static_cast<const QWidget*>(table.ImgTurn1), static_cast<const QWidget*>(table.ImgTurn2)})
+  for (const QWidget* mark :
+       {static_cast<const QWidget*>(table.imgTurnPlayer), static_cast<const QWidget*>(table.imgTurnOpponent)})
     if (mark) sights.marks.push_back(onScreen(mark));
   if (shown(table.cmdDeal)) sights.marks.push_back(onScreen(table.cmdDeal));
   if (table.MessagePanelShown()) sights.marks.push_back(onScreen(table.lblMessage));

@@ -30,12 +30,12 @@ enum class TableLabel {
 
 // Picture controls that the game shows and hides.
 enum class TableImage {
-  ImgTurn1,  // the local player moves
-  ImgTurn2,  // the opponent moves
-  imgIcon,   // the small picture below the menu bar
-  cmdDone,   // not a picture: the Done button, shown and hidden the same way
-  cmdDeal,   // not a picture: the Deal button, shown and hidden the same way
-  picHand1,  // picHand(1), the tutorial's pointing hand over the piles
+  imgTurnPlayer,    // the local player moves
+  imgTurnOpponent,  // the opponent moves
+  imgIcon,          // the small picture below the menu bar
+  cmdDone,          // not a picture: the Done button, shown and hidden the same way
+  cmdDeal,          // not a picture: the Deal button, shown and hidden the same way
+  picHand1,         // picHand(1), the tutorial's pointing hand over the piles
 };
 
 class TableView {

@@ -320,7 +320,7 @@ TEST_P(ChatOverTable, OpensCoveringNoPileOrControlAt1024x768) {
   const std::vector<QRect> piles = inSight().piles;
   for (const QWidget* line : {static_cast<QWidget*>(table->lblMessage), static_cast<QWidget*>(table->lblTurn),
                               static_cast<QWidget*>(table->StatusMsg), static_cast<QWidget*>(table->lblWAIT),
-                              static_cast<QWidget*>(table->ImgTurn1)}) {
+                              static_cast<QWidget*>(table->imgTurnPlayer)}) {
     const QRect at = onScreen(line);
     EXPECT_FALSE(placed.intersects(at)) << line->objectName().toStdString();
     EXPECT_TRUE(onScreen(table.get()).contains(at)) << line->objectName().toStdString();

@@ -134,8 +134,8 @@ void FrmPlay::SetTabCount(int pile, const QString& text) {
 void FrmPlay::SetImageVisible(table::TableImage image, bool visible) {
   QWidget* control = nullptr;
   switch (image) {
-    case table::TableImage::ImgTurn1: control = ImgTurn1; break;
-    case table::TableImage::ImgTurn2: control = ImgTurn2; break;
+    case table::TableImage::imgTurnPlayer: control = imgTurnPlayer; break;
+    case table::TableImage::imgTurnOpponent: control = imgTurnOpponent; break;
     case table::TableImage::imgIcon: control = imgIcon; break;
     case table::TableImage::cmdDone: control = cmdDone; break;
     case table::TableImage::cmdDeal: control = cmdDeal; break;
@@ -487,7 +487,7 @@ FrmPlay::InSight FrmPlay::PlacesInSight() const {
   add(cmdDone);
   add(sbrStatus);
   places = &sights.lines;
-  for (const QWidget* w : {lblMessage, lblTurn, StatusMsg, lblWAIT, ImgTurn1, ImgTurn2}) add(w);
+  for (const QWidget* w : {lblMessage, lblTurn, StatusMsg, lblWAIT, imgTurnPlayer, imgTurnOpponent}) add(w);
   return sights;
 }
 

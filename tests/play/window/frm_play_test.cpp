@@ -148,7 +148,7 @@ TEST_F(FrmPlayTest, DealsBothDecksOntoTheTable) {
   now += 125;
   frmPlay->tmrClock_Timer();
   frmPlay->lblTurn->setText("Your turn");
-  frmPlay->ImgTurn1->show();
+  frmPlay->imgTurnPlayer->show();
   frmPlay->show();
   const QImage shot = frmPlay->grab().toImage();
   const QString path = QDir(MARROWDALE_BINARY_DIR).filePath("table-dealt.png");
@@ -327,14 +327,14 @@ TEST_F(FrmPlayTest, StatusBarPanels) {
 TEST_F(FrmPlayTest, GameOverControls) {
   frmPlay->StartClock();
   now += 42;
-  frmPlay->SetImageVisible(TableImage::ImgTurn2, true);
+  frmPlay->SetImageVisible(TableImage::imgTurnOpponent, true);
   frmPlay->SetImageVisible(TableImage::cmdDone, false);
   frmPlay->SetImageVisible(TableImage::imgIcon, false);
   frmPlay->SetImageVisible(TableImage::cmdDeal, true);
   EXPECT_TRUE(frmPlay->cmdDone->isHidden());
   EXPECT_TRUE(frmPlay->imgIcon->isHidden());
   EXPECT_FALSE(frmPlay->cmdDeal->isHidden());
-  EXPECT_FALSE(frmPlay->ImgTurn2->isHidden());
+  EXPECT_FALSE(frmPlay->imgTurnOpponent->isHidden());
 
   frmPlay->SetLabelVisible(TableLabel::lblWAIT, false);
   EXPECT_TRUE(frmPlay->lblWAIT->isHidden());
