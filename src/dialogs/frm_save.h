@@ -83,17 +83,17 @@ class FrmSave : public QWidget {
   // 0 prepares the save mode, any other value the restore mode.
   void LoadForm(int bRestore);
 
-  void Text1_Click(int i);
-  void Text1_MouseDown(int i, Qt::MouseButton button);
+  void txtSlot_Click(int i);
+  void txtSlot_MouseDown(int i, Qt::MouseButton button);
   void cmdSave_Click();
-  void Command2_Click();
+  void cmdCancel_Click();
 
-  std::array<QLineEdit*, 12> Text1{};
+  std::array<QLineEdit*, 12> txtSlot{};
   QPushButton* cmdSave = nullptr;
-  QPushButton* Command2 = nullptr;
+  QPushButton* cmdCancel = nullptr;
   QLabel* lblHelp = nullptr;
   QLabel* lblDelete = nullptr;
-  QLabel* Label1 = nullptr;
+  QLabel* lblWarning = nullptr;
   int SelectedSlot = 0;
   std::array<QString, 11> SlotText;
   std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };

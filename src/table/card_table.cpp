@@ -131,10 +131,10 @@ CardTable::CardTable(const CardTableServices& services, QWidget* parent)
   imgPStock = NewImage("imgPStock", pictures.plateStock);
   imgPReserve = NewImage("imgPReserve", pictures.plateReserve);
   imgPWaste = NewImage("imgPWaste", pictures.plateWaste);
-  ImgTurn1 = NewImage("ImgTurn1", pictures.turnPlayer);
-  ImgTurn2 = NewImage("ImgTurn2", pictures.turnOpponent);
-  ImgTurn1->hide();
-  ImgTurn2->hide();
+  imgTurnPlayer = NewImage("imgTurnPlayer", pictures.turnPlayer);
+  imgTurnOpponent = NewImage("imgTurnOpponent", pictures.turnOpponent);
+  imgTurnPlayer->hide();
+  imgTurnOpponent->hide();
   imglblTableauL = NewImage("imglblTableauL", pictures.captionTableauLeft);
   imglblTableauR = NewImage("imglblTableauR", pictures.captionTableauRight);
   imglblCenters = NewImage("imglblCenters", pictures.captionCenters);
@@ -336,7 +336,7 @@ ControlSizes CardTable::CurrentControlSizes() const {
   sizes.menuHeight = picMenu->height();
   sizes.turnLineHeight = TurnLineHeight();
   sizes.clientWidth = width();
-  sizes.turnMarker = ImgTurn1->size();
+  sizes.turnMarker = imgTurnPlayer->size();
   return sizes;
 }
 
@@ -350,8 +350,8 @@ void CardTable::SetLinesBelowPiles(bool below) {
   linesBelowPiles_ = below;
   if (!controlsArranged_) return;
   const ControlPlaces c = CurrentControlPlaces();
-  ImgTurn1->move(c.ImgTurn1);
-  ImgTurn2->move(c.ImgTurn2);
+  imgTurnPlayer->move(c.imgTurnPlayer);
+  imgTurnOpponent->move(c.imgTurnOpponent);
   lblWAIT->move(c.lblWAIT);
   PlaceTurnAndStatusLines(c);
 }
@@ -366,8 +366,8 @@ void CardTable::ArrangeControls() {
   const ControlPlaces c = CurrentControlPlaces();
   controlsArranged_ = true;
 
-  ImgTurn1->move(c.ImgTurn1);
-  ImgTurn2->move(c.ImgTurn2);
+  imgTurnPlayer->move(c.imgTurnPlayer);
+  imgTurnOpponent->move(c.imgTurnOpponent);
   SetFrameBackStyle(0, 1);
   SetFrameBackStyle(2, 0);
   SetFrameBackStyle(3, 0);

@@ -192,7 +192,7 @@ class CardTable : public QWidget {
   std::array<QLabel*, kSharedPiles + 1> lblTabCnt{};
   QLabel *imgOStock = nullptr, *imgOReserve = nullptr, *imgOWaste = nullptr;
   QLabel *imgPStock = nullptr, *imgPReserve = nullptr, *imgPWaste = nullptr;
-  QLabel *ImgTurn1 = nullptr, *ImgTurn2 = nullptr;
+  QLabel *imgTurnPlayer = nullptr, *imgTurnOpponent = nullptr;
   QLabel *lblMessage = nullptr, *lblTurn = nullptr, *StatusMsg = nullptr, *lblWAIT = nullptr;
   QLabel *imglblTableauL = nullptr, *imglblTableauR = nullptr, *imglblCenters = nullptr;
   QLabel* imgIcon = nullptr;

@@ -75,8 +75,8 @@ ControlPlaces ArrangeControlPlaces(const PilePlaces& piles, const ControlSizes& 
   const auto& f = piles.lblCardFrame;
   ControlPlaces c;
 
-  c.ImgTurn1 = {piles.picPlayer[2].x() + 10, piles.picTableau[7].y()};
-  c.ImgTurn2 = c.ImgTurn1;
+  c.imgTurnPlayer = {piles.picPlayer[2].x() + 10, piles.picTableau[7].y()};
+  c.imgTurnOpponent = c.imgTurnPlayer;
 
   const int fw = sizes.frame.width();
   const int opponentPlateTop = f[5].y() - sizes.plateReserve.height();
@@ -138,9 +138,9 @@ ControlPlaces ArrangeControlPlaces(const PilePlaces& piles, const ControlSizes& 
     // The markers at the band's left with the wait line under them, the
     // turn and status lines from the left Tableau column on.
     const int bandTop = c.lblPHandCnt.y() + kCountLabelSize.height() + 2;
-    c.ImgTurn1 = {piles.picPlayer[1].x(), bandTop};
-    c.ImgTurn2 = c.ImgTurn1;
-    c.lblWAIT = {c.ImgTurn1.x(), bandTop + sizes.turnMarker.height() + 4};
+    c.imgTurnPlayer = {piles.picPlayer[1].x(), bandTop};
+    c.imgTurnOpponent = c.imgTurnPlayer;
+    c.lblWAIT = {c.imgTurnPlayer.x(), bandTop + sizes.turnMarker.height() + 4};
     c.lblTurn = {piles.TableauLeft, bandTop};
     c.lblTurnWidth = std::max(0, std::min(sizes.clientWidth, X + kTableWidth - kTableBorderRoom) - c.lblTurn.x());
     c.lblTurnHeight = std::max(kTurnLineHeight, sizes.turnLineHeight);
@@ -185,7 +185,7 @@ QRegion StructureTextBoxes(const PilePlaces& piles, int structureWidth) {
   r += box(c.lblTurn, QSize(structureWidth - c.lblTurn.x(), kTurnLineHeight));
   // The turn and status lines' corner, down to the turn markers and short
   // of the border: the lines may grow into it with the text size.
-  r += box(c.lblTurn, QSize(structureWidth - kTableBorderRoom - c.lblTurn.x(), c.ImgTurn1.y() - c.lblTurn.y()));
+  r += box(c.lblTurn, QSize(structureWidth - kTableBorderRoom - c.lblTurn.x(), c.imgTurnPlayer.y() - c.lblTurn.y()));
   r += box(c.StatusMsg, kStatusLineSize);
   r += box(c.lblWAIT, kWaitSize);
   return r;

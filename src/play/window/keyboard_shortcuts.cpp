@@ -161,7 +161,7 @@ void MenuCommands::DeveloperKey(int KeyCode) {
 void MenuCommands::ShowWindowSizes() {
   const table::FrmHold& hold = s_.cardWindows.MadeTableauCardsWindow();
   const int tpp = s_.TwipsPerPixel;
-  const table::PictureBox* first = hold.Picture8[1];
+  const table::PictureBox* first = hold.picCard[1];
   const WindowSizes sizes{hold.frameGeometry().height() * tpp, hold.height() * tpp, hold.frameGeometry().width() * tpp,
                           first ? first->height() * tpp : 0};
   s_.saved.ui.MsgBox(WindowSizeMessage(sizes), platform::vbOKOnly | platform::vbInformation, platform::kProgramTitle);
