@@ -13,6 +13,7 @@
 #include "platform/ui.h"
 #include "platform/vb.h"
 #include "play/game/new_game.h"
+#include "play/game/saved_games.h"
 #include "play/records/saved_game_record.h"
 #include "play/records/score_records.h"
 #include "play/state/connection_index.h"
@@ -40,13 +41,15 @@ void SetColours(QLineEdit* box, const QColor& base, const QColor& text) {
 std::array<SlotView, 11> LoadSlots(bool restore, const platform::RecordFile& file) {
   std::array<SlotView, 11> views;
   for (int n = play::kFirstSaveSlot; n <= play::kLastSaveSlot; ++n) {
-    // Past the end of a short file a slot reads as a record never written.
-    const play::SavedGameRecord rec = play::SavedGameRecord::Decode(file.Read(n));
+    // Past the end of a short file a slot reads as a record never written;
+    // a damaged one (cut short, or holding no game) reads as empty too.
+    const play::StoredGame stored = play::ReadStoredGame(file, n);
+    const play::SavedGameRecord& rec = stored.rec;
     const QString description = vb::Trim(rec.Description);
     if (restore) {
-      views[n].Enabled = rec.CurrentTurn != table::Turn::None;
+      views[n].Enabled = stored.IsGame();
       views[n].Text = views[n].Enabled ? WithoutMarker(description) : QString();
-    } else if (!rec.Description.isEmpty() && rec.Description.at(0) != QChar(0)) {
+    } else if (!stored.IsDamaged() && !rec.Description.isEmpty() && rec.Description.at(0) != QChar(0)) {
       views[n].Text = WithoutMarker(description);
     } else {
       views[n].Text = "game " + vb::Str(n);

@@ -43,8 +43,9 @@ struct SlotView {
 
 // The ten slots (index 1..10) read from the file: in save mode every slot
 // is enabled and shows its description or "game" and its number; in
-// restore mode a slot without a game is empty and disabled. A description
-// marked as an online game ("^^") is shown without its marker.
+// restore mode a slot without a game is empty and disabled. A damaged
+// record (cut short, or holding no game) is a slot without a game. A
+// description marked as an online game ("^^") is shown without its marker.
 std::array<SlotView, 11> LoadSlots(bool restore, const platform::RecordFile& file);
 
 // The default description a click puts into slot in save mode.
