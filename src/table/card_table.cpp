@@ -83,16 +83,26 @@ CardTable::CardTable(const CardTableServices& services, QWidget* parent)
       tableauCards_(services.tableauCards),
       pictures_(services.backgroundPainting),
       dropRules_(services.dropRules) {
-  frmStdSm.SetBuiltIn([folder = services.picturesFolder] { return LoadFaceSheet(folder); });
+  TakePictures(services.picturesFolder);
+  setFont(TableFont(font()));
+  // The lower layer comes first so that every later child stands above it.
+  BuildLowerLayer();
+  BuildPilesAndButtons();
+  BuildPauseFrame();
+}
+
+void CardTable::TakePictures(const QString& picturesFolder) {
+  frmStdSm.SetBuiltIn([folder = picturesFolder] { return LoadFaceSheet(folder); });
   frmPic.FilePic[kOwnBackPicture] = pictures.back;
   frmPic.FilePic[kCurrentBackPicture] = pictures.back;
   frmPic.ImgEmpty2 = pictures.emptyMetal;
   frmPic.ImgEmpty3 = pictures.emptyWood;
   EmptyPic = &frmPic.ImgEmpty3;
   formBackColor_ = ColorFromBgr(settings_.MatColor);
-  setFont(TableFont(font()));
+}
 
-  // The lower layer comes first so that every later child stands above it.
+// The labels and images, beneath every picture box and button.
+void CardTable::BuildLowerLayer() {
   labelLayer_ = new QWidget(this);
   labelLayer_->setObjectName("labelLayer");
   labelLayer_->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -107,6 +117,12 @@ CardTable::CardTable(const CardTableServices& services, QWidget* parent)
   SetFrameBackStyle(3, 1);
   lblCardFrame[0]->hide();
 
+  BuildCounts();
+  BuildPlatesAndCaptions();
+  BuildTextLines();
+}
+
+void CardTable::BuildCounts() {
   const auto count = [this](const char* name, Qt::Alignment align) {
     QLabel* l = NewText(name);
     l->resize(kCountLabelSize);
@@ -124,7 +140,9 @@ CardTable::CardTable(const CardTableServices& services, QWidget* parent)
     lblTabCnt[i]->resize(kTabCountSize);
     lblTabCnt[i]->setAlignment(i <= 4 ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
   }
+}
 
+void CardTable::BuildPlatesAndCaptions() {
   imgOStock = NewImage("imgOStock", pictures.plateStock);
   imgOReserve = NewImage("imgOReserve", pictures.plateReserve);
   imgOWaste = NewImage("imgOWaste", pictures.plateWaste);
@@ -139,7 +157,9 @@ CardTable::CardTable(const CardTableServices& services, QWidget* parent)
   imglblTableauR = NewImage("imglblTableauR", pictures.captionTableauRight);
   imglblCenters = NewImage("imglblCenters", pictures.captionCenters);
   imgIcon = NewImage("imgIcon", pictures.icon);
+}
 
+void CardTable::BuildTextLines() {
   lblMessage = NewText("lblMessage");
   lblMessage->setFont(NarrowFont(lblMessage->font()));
   lblMessage->setWordWrap(true);
@@ -157,8 +177,10 @@ CardTable::CardTable(const CardTableServices& services, QWidget* parent)
   lblWAIT->setText(kWaitText);
   lblWAIT->resize(kWaitSize);
   lblWAIT->hide();
+}
 
-  // The upper layer: picture boxes, buttons and frames.
+// The upper layer: picture boxes, buttons and frames.
+void CardTable::BuildPilesAndButtons() {
   picPlayer[1] = NewPicture(PileControl::picPlayer, 1, "picPlayer");
   picOpponent[1] = NewPicture(PileControl::picOpponent, 1, "picOpponent");
   picCenter[1] = NewPicture(PileControl::picCenter, 1, "picCenter");
@@ -191,7 +213,9 @@ CardTable::CardTable(const CardTableServices& services, QWidget* parent)
     picHand[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
     picHand[i]->hide();
   }
+}
 
+void CardTable::BuildPauseFrame() {
   auto* pause = new PauseFrame("Click to Resume Game", this);
   fraPause = pause;
   pause->onClick = [this] { emit pauseFrameClicked(); };

@@ -229,6 +229,14 @@ class CardTable : public QWidget {
   platform::BuiltLater<DropRules> dropRules_;
 
  private:
+  // The constructor's groups, in the order the layers need.
+  void TakePictures(const QString& picturesFolder);
+  void BuildLowerLayer();
+  void BuildCounts();
+  void BuildPlatesAndCaptions();
+  void BuildTextLines();
+  void BuildPilesAndButtons();
+  void BuildPauseFrame();
   PictureBox* NewPicture(PileControl array, int index, const QString& name);
   QLabel* NewLabel(const QString& name);
   // A text kept whole inside its place (TableText).
