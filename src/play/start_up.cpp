@@ -356,6 +356,9 @@ bool StartUp::Run() {
     return false;
   }
   if (!OpenPlayersFile()) return false;
+  // A settings file the game cannot use is told before the splash, not in
+  // the middle of the start.
+  if (!s_.wait.Exiting()) s_.settingsStore.CheckFile(platform::kSettingsApp);
 
   const std::optional<PlayerRecord> settingsRecord = ReadSettingsRecord(s_.playersFile);
   s_.player.CurrentPlayer = settingsRecord ? LastPlayerOf(*settingsRecord) : std::int16_t{0};
