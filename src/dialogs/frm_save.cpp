@@ -91,7 +91,7 @@ FrmSave::FrmSave(const SaveDialogParts& parts, QWidget* parent) : QWidget(parent
   lblWarning = new QLabel(this);
   lblWarning->setObjectName("lblWarning");
   lblWarning->setGeometry(Px(600), Px(720), Px(3200), Px(240));
-  lblDelete = new QLabel("Right-click a slot to deleted a saved game.", this);
+  lblDelete = new QLabel("Right-click a slot to delete a saved game.", this);
   lblDelete->setGeometry(Px(300), Px(4980), Px(4000), Px(480));
   for (int i = 1; i <= kPreviousTurnSlot; ++i) {
     txtSlot[i] = new QLineEdit(this);
@@ -132,7 +132,7 @@ void FrmSave::LoadForm(int bRestore) {
     help =
         "Click on a slot below to SAVE this game.\r\nBackspace to type in a descriptive name instead of using the "
         "date.";
-    lblDelete->setText("Clicking on an exisitng saved game slot\r\nwill save over an old game.");
+    lblDelete->setText("Clicking on an existing saved game slot\r\nwill save over an old game.");
     for (int n = 1; n <= 10; ++n) {
       SlotText[n] = views[n].Text;
       txtSlot[n]->setEnabled(true);

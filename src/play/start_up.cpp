@@ -361,6 +361,9 @@ bool StartUp::Run() {
   // A saved-games file made before the tutorial came gets its game; one
   // still cut short is not written past its cut.
   if (savedGames.whole) EnsureTutorialGame(s_.folders);
+  // A settings file the game cannot use is told before the splash, not in
+  // the middle of the start.
+  if (!s_.wait.Exiting()) s_.settingsStore.CheckFile(platform::kSettingsApp);
 
   const std::optional<PlayerRecord> settingsRecord = ReadSettingsRecord(s_.playersFile);
   s_.player.CurrentPlayer = settingsRecord ? LastPlayerOf(*settingsRecord) : std::int16_t{0};

@@ -180,20 +180,28 @@ TEST_F(StartUpTest, ASecondCopyTouchesNothing) {
 }
 
 // A FIFO in place of a file the start reads would wait for a writer that
-// never comes: the start goes on past each.
+// never comes: the start goes on past each, the settings file's told once.
 TEST_F(StartUpTest, FifosInPlaceOfFilesReadAtStartNeverStopIt) {
   StorePlayer(0);
   const QString user = preflight.folders->UserPath;
   QDir().mkpath(user);
+  QDir().mkpath(home.ConfigHome());
+  const QString settings = home.ConfigHome() + "/Brackwell.ini";
   const QStringList fifos{user + "MusicList.txt", preflight.folders->DataPath + "logo.tmp",
-                          preflight.folders->DataPath + "splash.tmp"};
+                          preflight.folders->DataPath + "splash.tmp", settings};
   for (const QString& fifo : fifos) ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
   Make();
   ASSERT_TRUE(program->Start());
   EXPECT_TRUE(program->frmPlay().isVisible());
-  // The list that cannot be read is left as it is.
-  EXPECT_EQ(QFileInfo(fifos[0]).isFile(), false);
-  EXPECT_TRUE(QFileInfo::exists(fifos[0]));
+  // The list and the settings that cannot be read are left as they are.
+  for (const QString& kept : {fifos[0], settings}) {
+    EXPECT_EQ(QFileInfo(kept).isFile(), false);
+    EXPECT_TRUE(QFileInfo::exists(kept));
+  }
+  int settingsBoxes = 0;
+  for (const auto& box : fakeUi->boxes)
+    if (box.text.contains(settings) && box.text.contains(platform::kNotAPlainFile)) ++settingsBoxes;
+  EXPECT_EQ(settingsBoxes, 1);
   program->frmPlay().close();
 }
 
