@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -49,12 +50,16 @@ HighScoreFile ReadPlaces(const platform::RecordFile& file) {
     // rest are empty.
     if (file.IsCut(i)) {
       read.extraBytes = FileSize(file) - static_cast<qint64>(i - 1) * file.RecordLength();
+      read.wholePlaces = i - 1;
       break;
     }
     read.list[static_cast<std::size_t>(i - 1)] = HighScoreRecord::Decode(bytes);
     // Bytes after the last whole record of a file that goes on past the
     // twentieth place; whole records there are left alone.
-    if (i == kHighScorePlaces) read.extraBytes = FileSize(file) % file.RecordLength();
+    if (i == kHighScorePlaces) {
+      read.extraBytes = FileSize(file) % file.RecordLength();
+      read.wholePlaces = kHighScorePlaces;
+    }
   }
   read.reason = HighScoreDamage(read.list);
   read.state = read.reason.isEmpty() ? HighScoreFile::State::Read : HighScoreFile::State::Damaged;
@@ -120,11 +125,16 @@ QString HighScoreFile::Text(const QString& path) const {
     case State::Read:
     case State::Missing: return {};
     case State::Unreadable: return "The high scores could not be read from\r\n" + path + "\r\n\r\n" + reason;
-    case State::ExtraBytes:
+    case State::ExtraBytes: {
+      const bool games =
+          std::any_of(list.begin(), list.end(), [](const HighScoreRecord& r) { return r.PlayedOn != 0.0; });
       return "The high-score file\r\n" + path + "\r\nwas damaged (" + QString::number(extraBytes) +
-             (extraBytes == 1 ? " byte" : " bytes") + " after its last place).\r\n\r\nThe places in it are kept." +
+             (extraBytes == 1 ? " byte" : " bytes") +
+             (wholePlaces == 0 ? QString(", too few for one place") : QString(" after its last place")) + ").\r\n\r\n" +
+             (games ? QString("The places in it are kept.") : QString("It held no game.")) +
              (keptAside.isEmpty() ? QString() : " A copy of it as it was is kept as " + keptAside + ".") +
              (reason.isEmpty() ? QString() : "\r\n\r\nBut " + reason + ".");
+    }
     case State::Damaged:
       return "The high-score file\r\n" + path + "\r\nwas damaged (" + reason + ")." +
              (keptAside.isEmpty() ? QString() : "\r\n\r\nIt was kept as " + keptAside + ".") +

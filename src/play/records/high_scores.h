@@ -53,6 +53,7 @@ struct HighScoreFile {
   QString reason;         // Damaged: what is wrong; Unreadable: the system's reason; ExtraBytes: what failed
   QString keptAside;      // Damaged: where the file now lies, ExtraBytes: its copy; empty when not made
   qint64 extraBytes = 0;  // the bytes after the last whole place
+  int wholePlaces = 0;    // ExtraBytes: the whole places before them
   // What the user is told: empty for Read and Missing.
   QString Text(const QString& path) const;
 };

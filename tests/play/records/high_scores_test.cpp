@@ -294,6 +294,15 @@ TEST_F(HighScoreFileTest, AFullListWithBytesAfterItIsToldOnceAndCutBack) {
   EXPECT_EQ(again.state, HighScoreFile::State::Read);
   EXPECT_EQ(again.Text(Path()), QString());
   EXPECT_EQ(again.list, FullList());
+
+  // Too few bytes for a single place: nothing is said to be kept.
+  {
+    QFile f(Path());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("\x01\x02\x03", 3);
+  }
+  const QString text = ReadHighScoreFile(Path()).Text(Path());
+  EXPECT_TRUE(text.contains("(3 bytes, too few for one place).\r\n\r\nIt held no game.")) << text.toStdString();
 }
 
 }  // namespace
