@@ -191,6 +191,15 @@ void InsertHighScore(HighScoreList& list, int place, const HighScoreRecord& entr
 HighScoreResult EnterHighScore(const QString& path, const HighScoreRecord& entry, int* place,
                                platform::WriteFailures* failures, QString* notice) {
   if (place) *place = kNotRanked;
+  // Told with the score it cost, after what the read found.
+  const auto notKept = [&](const QString& reason) {
+    if (notice)
+      *notice += (notice->isEmpty() ? QString() : "\r\n\r\n") + kScoreNotKeptText + "\r\n\r\n" +
+                 "The high-score file\r\n" + path + "\r\ncannot be written: " + platform::SystemReason(reason);
+    else if (failures)
+      failures->WriteFailed(path, reason);
+    return HighScoreResult::Failed;
+  };
   // A damaged list is put aside first: the game begins a new one.
   const HighScoreFile read = ReadHighScoreFile(path);
   if (read.state == HighScoreFile::State::Unreadable) {
@@ -201,27 +210,33 @@ HighScoreResult EnterHighScore(const QString& path, const HighScoreRecord& entry
     if (notice) *notice = read.Text(path);
     if (read.state == HighScoreFile::State::Damaged && read.keptAside.isEmpty()) return HighScoreResult::Failed;
   }
-  platform::RecordFile file(failures);
-  if (!file.Open(path, kHighScoreRecordLength)) {
-    // Told with the score it cost, after what the read found.
-    if (notice)
-      *notice += (notice->isEmpty() ? QString() : "\r\n\r\n") + kScoreNotKeptText + "\r\n\r\n" +
-                 "The high-score file\r\n" + path + "\r\ncannot be written: " + file.LastError();
-    return HighScoreResult::Failed;
-  }
+  // Where nothing is, not even a link, the list is made whole beside and
+  // then given the name: a full disk leaves no empty file behind.
+  const QFileInfo there(path);
+  const bool none = !there.exists() && !there.isSymLink();
+  // A failed write is told once, by the notice: a full disk told already
+  // by another box has not yet said that this game's score is lost.
+  platform::RecordFile file(notice ? nullptr : failures);
+  if (!none && !file.Open(path, kHighScoreRecordLength)) return notKept(file.LastError());
   HighScoreList list = read.list;
 
   const int at = HighScorePlace(list, entry.Points, GameTimeSeconds(entry.GameTime));
   if (at == kNotRanked) return HighScoreResult::NotRanked;
   InsertHighScore(list, at, entry);
 
-  // The places that move land together: a full disk or a kill part-way
-  // leaves the list as it was.
-  QList<std::pair<int, QByteArray>> changed;
-  for (int i = at; i <= kHighScorePlaces; ++i) changed.append({i, list[static_cast<std::size_t>(i - 1)].Encode()});
-  if (!file.WriteTogether(changed)) {
-    qWarning() << "High scores: cannot write" << path << file.LastError();
-    return HighScoreResult::Failed;
+  if (none) {
+    QByteArray bytes;
+    for (const HighScoreRecord& r : list) bytes += r.Encode();
+    if (const QString problem = platform::PutNewFile(path, bytes); !problem.isEmpty()) return notKept(problem);
+  } else {
+    // The places that move land together: a full disk or a kill part-way
+    // leaves the list as it was.
+    QList<std::pair<int, QByteArray>> changed;
+    for (int i = at; i <= kHighScorePlaces; ++i) changed.append({i, list[static_cast<std::size_t>(i - 1)].Encode()});
+    if (!file.WriteTogether(changed)) {
+      qWarning() << "High scores: cannot write" << path << file.LastError();
+      return notice ? notKept(file.LastError()) : HighScoreResult::Failed;
+    }
   }
   if (place) *place = at;
   return HighScoreResult::Entered;
