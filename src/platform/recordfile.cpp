@@ -401,6 +401,11 @@ QString ReplaceWholeFile(const QString& path, const QByteArray& bytes) {
   return error == 0 ? QString() : Reason(error);
 }
 
+QString PutNewFile(const QString& path, const QByteArray& bytes) {
+  const int error = PutFileWhole(path, bytes, PutMode::New);
+  return error == 0 ? QString() : Reason(error);
+}
+
 QString PutWorkingFile(const QString& path, const QByteArray& bytes) {
   const int error = PutFileWhole(path, bytes, PutMode::WorkingFile);
   return error == 0 ? QString() : Reason(error);

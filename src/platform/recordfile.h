@@ -173,6 +173,11 @@ inline constexpr char kTemporaryMark[] = ".new-";
 // system's reason.
 QString ReplaceWholeFile(const QString& path, const QByteArray& bytes);
 
+// Puts bytes in place as a new file at path, where no file is yet, in one
+// step: a write that fails leaves no file there. Empty on success, else the
+// system's reason.
+QString PutNewFile(const QString& path, const QByteArray& bytes);
+
 // Puts bytes in place as one of the program's own working files: whatever
 // has the name (a file, a link, a hard link, a FIFO) is replaced in one
 // step and never written through, so what a link points to keeps its bytes.
