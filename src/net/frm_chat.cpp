@@ -151,6 +151,33 @@ FrmChat::FrmChat(FrmChatParts parts, QWidget* parent)
   setFont(design);
   resize(kDesignW, kDesignH);
 
+  BuildTopStrip();
+  BuildLogAndAvatar();
+  BuildQuickChatButtons();
+  BuildInputLine();
+  BuildPickLists();
+
+  FitToScreen();
+  // The avatar keeps the box it gets now when the window changes size.
+  const int boxW = qRound(double(kAvatarBoxW) * width() / kDesignW) + logNarrowing_;
+  avatarBox_ = QRect(0, 0, boxW, qMin(txtLog->height(), boxW * 5 / 4));
+  ArrangeChatButtons();
+  LoadQuickChat();
+  QPalette strip = lblChat->palette();
+  const std::uint32_t c = parts_.FontColor;
+  strip.setColor(QPalette::WindowText, QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+  lblChat->setPalette(strip);
+  table::PlaceFormLines(*this, lines_, parts_.screen.TwipsPerPixel());
+  GetSoundList();
+  GetIconList();
+  if (parts_.showDefaultAvatar) ScaleAvatar(kDefaultAvatar);
+  PlaceSlap();
+  PlaceOverTable(parent);
+}
+
+// The caption strip: the title, help, the text size, icon, sound, window
+// size and keep-on-top buttons.
+void FrmChat::BuildTopStrip() {
   imgPin = {QIcon(PicturePath("chat-pin-in.png")), QIcon(PicturePath("chat-pin-out.png"))};
   imgMouse = {CursorFrom(PicturePath("chat-cursor-avatar.png"), 10, 3),
               CursorFrom(PicturePath("chat-cursor-slap.png"), 12, 2)};
@@ -177,7 +204,25 @@ FrmChat::FrmChat(FrmChatParts parts, QWidget* parent)
   // Pulled out: the window keeps above the table only, until pinned.
   cmdOnTop->setIcon(imgPin[1]);
   PinToggle = true;
+  connect(cmdText[0], &QPushButton::clicked, this, [this] { cmdText_Click(0); });
+  connect(cmdText[1], &QPushButton::clicked, this, [this] { cmdText_Click(1); });
+  connect(cmdIcon, &QPushButton::clicked, this, [this] {
+    LstWavs->hide();
+    LstIcons->show();
+    LstIcons->raise();
+    LstIcons->setFocus();
+  });
+  connect(cmdShowSounds, &QPushButton::clicked, this, [this] {
+    LstIcons->hide();
+    LstWavs->show();
+    LstWavs->raise();
+    LstWavs->setFocus();
+  });
+  connect(cmdSize, &QPushButton::clicked, this, &FrmChat::cmdSize_Click);
+  connect(cmdOnTop, &QPushButton::clicked, this, &FrmChat::cmdOnTop_Click);
+}
 
+void FrmChat::BuildLogAndAvatar() {
   txtLog = new QPlainTextEdit(this);
   txtLog->setReadOnly(true);
   txtLog->setGeometry(kMargin, kLogTop, kDesignW - 2 * kMargin - kGap - kAvatarBoxW, kLogH);
@@ -194,7 +239,9 @@ FrmChat::FrmChat(FrmChatParts parts, QWidget* parent)
   imgSlap->setCursor(imgMouse[1]);
   imgSlap->installEventFilter(this);
   imgSlap->hide();
+}
 
+void FrmChat::BuildQuickChatButtons() {
   for (int i = 1; i <= kQuickChatButtons; ++i) {
     auto* b = new QPushButton(QString::number(i), this);
     b->setGeometry(kMargin + ((i - 1) % 5) * kButtonStepX, kButtonsTop + ((i - 1) / 5) * kButtonStepY, kButtonW,
@@ -207,7 +254,9 @@ FrmChat::FrmChat(FrmChatParts parts, QWidget* parent)
   txtbutton = new QLineEdit(this);
   txtbutton->hide();
   connect(txtbutton, &QLineEdit::returnPressed, this, &FrmChat::txtbutton_Enter);
+}
 
+void FrmChat::BuildInputLine() {
   // The input frame holds the chosen icon and the input line; they lie over
   // it as the window's own controls, so that scaling reaches them.
   auto* frame = new QFrame(this);
@@ -227,7 +276,14 @@ FrmChat::FrmChat(FrmChatParts parts, QWidget* parent)
   cmdSend->setGeometry(kDesignW - kMargin - kSendW, kInputTop, kSendW, kInputH);
   cmdSend->setEnabled(false);
   IconShow(false);
+  connect(cmdSend, &QPushButton::clicked, this, &FrmChat::sendClicked);
+  connect(txtInput, &QLineEdit::returnPressed, this, [this] {
+    if (cmdSend->isEnabled()) emit sendClicked();
+  });
+}
 
+// The lists of sounds and icons to send, shown over the log when asked for.
+void FrmChat::BuildPickLists() {
   LstWavs = new QListWidget(this);
   LstWavs->setGeometry(0, kLogTop, kListW, kLogH);
   LstWavs->hide();
@@ -239,44 +295,6 @@ FrmChat::FrmChat(FrmChatParts parts, QWidget* parent)
           [this](QListWidgetItem* item) { LstWavs_Click(LstWavs->row(item)); });
   connect(LstIcons, &QListWidget::itemClicked, this,
           [this](QListWidgetItem* item) { LstIcons_Click(LstIcons->row(item)); });
-
-  connect(cmdSend, &QPushButton::clicked, this, &FrmChat::sendClicked);
-  connect(txtInput, &QLineEdit::returnPressed, this, [this] {
-    if (cmdSend->isEnabled()) emit sendClicked();
-  });
-  connect(cmdText[0], &QPushButton::clicked, this, [this] { cmdText_Click(0); });
-  connect(cmdText[1], &QPushButton::clicked, this, [this] { cmdText_Click(1); });
-  connect(cmdIcon, &QPushButton::clicked, this, [this] {
-    LstWavs->hide();
-    LstIcons->show();
-    LstIcons->raise();
-    LstIcons->setFocus();
-  });
-  connect(cmdShowSounds, &QPushButton::clicked, this, [this] {
-    LstIcons->hide();
-    LstWavs->show();
-    LstWavs->raise();
-    LstWavs->setFocus();
-  });
-  connect(cmdSize, &QPushButton::clicked, this, &FrmChat::cmdSize_Click);
-  connect(cmdOnTop, &QPushButton::clicked, this, &FrmChat::cmdOnTop_Click);
-
-  FitToScreen();
-  // The avatar keeps the box it gets now when the window changes size.
-  const int boxW = qRound(double(kAvatarBoxW) * width() / kDesignW) + logNarrowing_;
-  avatarBox_ = QRect(0, 0, boxW, qMin(txtLog->height(), boxW * 5 / 4));
-  ArrangeChatButtons();
-  LoadQuickChat();
-  QPalette strip = lblChat->palette();
-  const std::uint32_t c = parts_.FontColor;
-  strip.setColor(QPalette::WindowText, QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
-  lblChat->setPalette(strip);
-  table::PlaceFormLines(*this, lines_, parts_.screen.TwipsPerPixel());
-  GetSoundList();
-  GetIconList();
-  if (parts_.showDefaultAvatar) ScaleAvatar(kDefaultAvatar);
-  PlaceSlap();
-  PlaceOverTable(parent);
 }
 
 // The window opens where the player put it last, else where it hides

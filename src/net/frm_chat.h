@@ -206,6 +206,12 @@ class FrmChat : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // The window's groups of controls, built by the constructor.
+  void BuildTopStrip();
+  void BuildLogAndAvatar();
+  void BuildQuickChatButtons();
+  void BuildInputLine();
+  void BuildPickLists();
   QString SoundsFolder() const;
   QString AvatarsFolder() const;
   QString& Avatar();

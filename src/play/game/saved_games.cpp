@@ -265,6 +265,95 @@ void StartMoveRecords(SavedGameServices& s) {
   WriteMoveRecord(s, s.state.TempMoveNumber);
 }
 
+namespace {
+
+// The judged record laid on the table: its piles, its turn (the other
+// player's where a restart's coin toss says so) and its scores; returns the
+// game's clock.
+double LayOutRestoredGame(SavedGameServices& s, const RestoreContext& ctx, const SavedGameRecord& rec, GameFile fileNo,
+                          bool restart) {
+  PlayState& st = s.state;
+  s.hooks.ClearTable();
+  if (ctx.Online) s.view.EnablePiles(false);
+  s.view.SetImageVisible(table::TableImage::cmdDeal, false);
+  s.saved.GameRec = rec;
+  // The table now holds a game of the file: a dealt game whose start could
+  // not be written is gone, and its start must not be written later.
+  if (fileNo == GameFile::SavedGames) s.saved.UnwrittenStart.clear();
+  const double clock = LoadGameRecord(s, ctx.Online).value_or(0.0);
+  s.hooks.ShowPileCounts();
+  if (!st.TutorialMode) s.hooks.RedrawTable();
+
+  if (restart && ctx.FirstPlayerRule == table::kFirstPlayerCoinToss &&
+      s.ui.MsgBox(QString::fromLatin1(kCoinTossQuestion), platform::vbYesNo, QString::fromLatin1(kRestartTitle)) ==
+          platform::vbNo)
+    st.CurrentTurn = st.CurrentTurn == table::Turn::Local ? table::Turn::Opponent : table::Turn::Local;
+  st.GameEnded = false;
+  return clock;
+}
+
+// A sample game's number stands in the status bar: read from the record's
+// description, or the one dealt where the record is a turn or a start.
+void ShowSampleGameNumber(SavedGameServices& s, const RestoreContext& ctx, const SavedGameRecord& rec,
+                          bool fromDescription) {
+  if (fromDescription) {
+    const QString description = vb::TrimRecord(rec.Description);
+    s.view.SetStatusPanel(kFirstStatusPanel, ctx.PlayerName + QStringLiteral("   ") + description);
+    s.SampleGameNumber = TrailingNumber(description);
+  } else {
+    s.view.SetStatusPanel(kFirstStatusPanel,
+                          ctx.PlayerName + QString::fromLatin1(kSampleGamePanel) + vb::Str(s.SampleGameNumber));
+  }
+}
+
+// Both turn-start backups hold the restored table, so no undo reaches
+// behind it. They are written once the first player is settled.
+void WriteTurnBackups(SavedGameServices& s, platform::RecordFile& file) {
+  SavedGames& sv = s.saved;
+  if (sv.UndoTurnRequested || sv.UndoMoveRequested) return;
+  sv.GameRec.CurrentTurn = s.state.CurrentTurn;
+  WriteRecord(file, kEvenTurnBackupRecord, sv.GameRec);
+  WriteRecord(file, kOddTurnBackupRecord, sv.GameRec);
+}
+
+// Offline, the restored game goes on: the first player settled for a game
+// start, the backups written, and the computer's turn played where it is
+// the computer's.
+void ContinueRestoredGame(SavedGameServices& s, const RestoreContext& ctx, platform::RecordFile& file, double clock,
+                          bool restart, bool gameStart) {
+  PlayState& st = s.state;
+  SavedGames& sv = s.saved;
+  ShowTurnStatus(st, false, s.view);
+  // A restarted game begins again: nobody's turn goes on "still".
+  if (restart) s.view.SetLabel(table::TableLabel::lblTurn, QString());
+  if (gameStart && ctx.FirstPlayerRule != table::kFirstPlayerCoinToss) {
+    st.CurrentTurn = s.hooks.WhoGoesFirst(ctx.FirstPlayerRule);
+    s.view.SetLabel(table::TableLabel::lblMessage, st.Message);
+    if (st.CurrentTurn == table::Turn::Opponent) Pause(s.wait, 2.0);
+  }
+
+  WriteTurnBackups(s, file);
+  if (!sv.UndoMoveRequested) StartMoveRecords(s);
+
+  if (st.CurrentTurn == table::Turn::Opponent) {
+    if (st.TutorialMode) {
+      WriteRecord(file, kGameStartRecord, sv.GameRec);
+      st.TurnCount = 1;
+      s.view.LayOutPiles();
+      s.hooks.ShowTutorialNext();
+      s.wait.WaitUntil([&st] { return st.TutorialContinue; });
+      if (st.TutorialMode) st.TutorialContinue = false;
+      s.view.StartClockAt(clock);
+    }
+    if (s.wait.Exiting()) return;
+    s.hooks.ComputerTurn();
+  } else if (s.piles.StockCount[0] == 0 && s.piles.WasteCount[0] == 0) {
+    HandEmptyHint(s.view);
+  }
+}
+
+}  // namespace
+
 RestoreResult RestoreGame(SavedGameServices& s, const RestoreContext& ctx, int recNo, GameFile fileNo, bool restart,
                           const Refusal& refusal) {
   if (!s.guard.MayReplaceTable()) return RestoreResult::Busy;
@@ -286,92 +375,29 @@ RestoreResult RestoreGame(SavedGameServices& s, const RestoreContext& ctx, int r
     return RestoreResult::Damaged;
   }
   const SavedGameRecord& rec = stored.rec;
-
-  PlayState& st = s.state;
-  s.hooks.ClearTable();
-  if (ctx.Online) s.view.EnablePiles(false);
-  s.view.SetImageVisible(table::TableImage::cmdDeal, false);
-  sv.GameRec = rec;
-  // The table now holds a game of the file: a dealt game whose start could
-  // not be written is gone, and its start must not be written later.
-  if (fileNo == GameFile::SavedGames) sv.UnwrittenStart.clear();
-  const double clock = LoadGameRecord(s, ctx.Online).value_or(0.0);
-  s.hooks.ShowPileCounts();
-  if (!st.TutorialMode) s.hooks.RedrawTable();
-
-  if (restart && ctx.FirstPlayerRule == table::kFirstPlayerCoinToss &&
-      s.ui.MsgBox(QString::fromLatin1(kCoinTossQuestion), platform::vbYesNo, QString::fromLatin1(kRestartTitle)) ==
-          platform::vbNo)
-    st.CurrentTurn = st.CurrentTurn == table::Turn::Local ? table::Turn::Opponent : table::Turn::Local;
-  st.GameEnded = false;
+  const double clock = LayOutRestoredGame(s, ctx, rec, fileNo, restart);
 
   const bool undoing = sv.UndoTurnRequested || sv.UndoMoveRequested;
   // Only the saved-games file holds game starts: move record 13 is just the
   // twelfth move of a turn.
   const bool gameStart = fileNo == GameFile::SavedGames && recNo == kGameStartRecord;
-
-  if (ctx.SampleGameMode || s.SampleGameNumber != 0) {
-    if (!gameStart && !undoing && !ctx.RestoringPreviousTurn) {
-      const QString description = vb::TrimRecord(rec.Description);
-      s.view.SetStatusPanel(kFirstStatusPanel, ctx.PlayerName + QStringLiteral("   ") + description);
-      s.SampleGameNumber = TrailingNumber(description);
-    } else {
-      s.view.SetStatusPanel(kFirstStatusPanel,
-                            ctx.PlayerName + QString::fromLatin1(kSampleGamePanel) + vb::Str(s.SampleGameNumber));
-    }
-  }
-  if (gameStart) st.TurnCount = 1;
+  if (ctx.SampleGameMode || s.SampleGameNumber != 0)
+    ShowSampleGameNumber(s, ctx, rec, !gameStart && !undoing && !ctx.RestoringPreviousTurn);
+  if (gameStart) s.state.TurnCount = 1;
 
   if (fileNo == GameFile::SavedGames && IsSaveSlot(recNo)) {
     // Restart Current Game starts the restored game from its own deal.
     const QByteArray start = file.Read(SlotStartRecord(recNo));
     if (!start.isEmpty()) file.Write(kGameStartRecord, start);
   }
-
-  if (!st.TutorialMode) s.view.StartClockAt(clock);
-
-  // Both turn-start backups hold the restored table, so no undo reaches
-  // behind it. They are written once the first player is settled.
-  auto writeBackups = [&] {
-    if (undoing) return;
-    sv.GameRec.CurrentTurn = st.CurrentTurn;
-    WriteRecord(file, kEvenTurnBackupRecord, sv.GameRec);
-    WriteRecord(file, kOddTurnBackupRecord, sv.GameRec);
-  };
+  if (!s.state.TutorialMode) s.view.StartClockAt(clock);
 
   if (ctx.Online) {
     // The online code hands the table to the peer and resumes the turn.
-    writeBackups();
+    WriteTurnBackups(s, file);
     return RestoreResult::Restored;
   }
-
-  ShowTurnStatus(st, false, s.view);
-  // A restarted game begins again: nobody's turn goes on "still".
-  if (restart) s.view.SetLabel(table::TableLabel::lblTurn, QString());
-  if (gameStart && ctx.FirstPlayerRule != table::kFirstPlayerCoinToss) {
-    st.CurrentTurn = s.hooks.WhoGoesFirst(ctx.FirstPlayerRule);
-    s.view.SetLabel(table::TableLabel::lblMessage, st.Message);
-    if (st.CurrentTurn == table::Turn::Opponent) Pause(s.wait, 2.0);
-  }
-
-  writeBackups();
-  if (!sv.UndoMoveRequested) StartMoveRecords(s);
-
-  if (st.CurrentTurn == table::Turn::Opponent) {
-    if (st.TutorialMode) {
-      WriteRecord(file, kGameStartRecord, sv.GameRec);
-      st.TurnCount = 1;
-      s.view.LayOutPiles();
-      s.hooks.ShowTutorialNext();
-      s.wait.WaitUntil([&st] { return st.TutorialContinue; });
-      if (st.TutorialMode) st.TutorialContinue = false;
-      s.view.StartClockAt(clock);
-    }
-    if (s.wait.Exiting()) return RestoreResult::Restored;
-    s.hooks.ComputerTurn();
-  } else if (s.piles.StockCount[0] == 0 && s.piles.WasteCount[0] == 0) {
-    HandEmptyHint(s.view);
-  }
+  ContinueRestoredGame(s, ctx, file, clock, restart, gameStart);
   return RestoreResult::Restored;
 }
 
