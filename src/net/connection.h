@@ -346,6 +346,9 @@ class Connection : public QObject,
   void ProtocolViolation(int index, PeerFault fault);
   // The peer quit (GO) or is gone: the quit handling of this side, once.
   void PeerQuit(int index);
+  // The game ends the moment the end of the connection is known, before
+  // any box tells of it or a reaction waits its turn.
+  void GameEndsNow();
 
   // The chat (chat_exchange.cpp).
   FrmChat& Chat();

@@ -70,6 +70,7 @@ void Connection::GetMessage(int index, const NetMessage& m, qsizetype bytes) {
       break;
     case kMsgGO:
       peerGone_ = true;  // nothing after it is read
+      GameEndsNow();
       break;
     default: break;
   }
@@ -206,9 +207,12 @@ void Connection::OpenNetPlayerFile() {
   }
 }
 
+void Connection::GameEndsNow() { parts_.view.StopClock(); }
+
 void Connection::PeerQuit(int index) {
   play::NetState& net = parts_.net;
   if (!play::IsOnline(net.NetConnIndex) || quitHandled_) return;
+  GameEndsNow();
   // Handled once: whatever the peer's socket still reports while the boxes
   // below are open is not the game's any more.
   quitHandled_ = true;
@@ -247,6 +251,7 @@ void Connection::ProtocolViolation(int index, PeerFault fault) {
   // Nothing more from this peer is read or acted on, and it is told at
   // once; the box follows when no other reaction runs.
   peerGone_ = true;
+  GameEndsNow();
   received_[index].Clear();
   peerClosed_[index] = false;
   reactions_.Drop();

@@ -53,6 +53,7 @@ bool OnlineGame::RemoteGameStart() {
   conn_.EndConnectionWait();
   if (net.NetMsgKind == kMsgRS) {
     conn_.ForgetLastKind();
+    parts_.view.StartClockAt(static_cast<double>(parts_.view.ElapsedSeconds()));
     return true;
   }
   if (net.NetMsgKind != kMsgDK && (!conn_.WaitForKinds({kMsgDK, kMsgEG, kMsgGS}) || net.NetMsgKind != kMsgDK))

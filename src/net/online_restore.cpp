@@ -97,6 +97,9 @@ void OnlineRestore::NetRestoreGame() {
         play::RestoreResult::Restored)
       return;
   }
+  // The game is played again once the peer has taken the table; until then
+  // its clock stands at the time restored.
+  p.view.StopClock();
   if (!usable()) return;
 
   {
@@ -107,6 +110,7 @@ void OnlineRestore::NetRestoreGame() {
   }
   net.NetResyncBusy = false;
   cmd.RestoringPreviousTurn = false;
+  p.view.StartClockAt(static_cast<double>(p.view.ElapsedSeconds()));
 
   // The hand-over is done: the game goes on as after any turn, so the
   // host's commands work in the peer's turn that may follow, as in any
@@ -186,7 +190,10 @@ bool OnlineRestore::GetRecover() {
   // The host's notice came first: a restarted game begins again, and
   // nobody's turn goes on "still".
   if (std::exchange(net.NetRestartNoticed, false)) view.SetLabel(TableLabel::lblTurn, QString());
+  // The clock shows the table's time and runs once the Deal button has
+  // taken the table.
   view.StartClockAt(static_cast<double>(t->GameSeconds));
+  view.StopClock();
 
   play::ScoreState& scores = p.scores;
   if (t->MatchInProgress == 1) {

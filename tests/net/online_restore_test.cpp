@@ -170,10 +170,12 @@ TEST(OnlineRestore, RestartBackUpAndASavedGameAreHandedOverWhole) {
     Connection& rc = *remote.side.conn;
     std::optional<bool> mirroredAtResume;
     bool remotePilesLockedUntilDeal = false;
+    std::optional<bool> clocksStoodUntilDeal;
     QString remoteTurnLine;
     When deal([&] { return remote.side.net.NetMsgKind == kMsgRC; },
               [&] {
                 remotePilesLockedUntilDeal = !remote.side.view.pilesEnabled;
+                clocksStoodUntilDeal = !host.side.view.clockRunning && !remote.side.view.clockRunning;
                 remoteTurnLine = remote.side.view.Label(table::TableLabel::lblTurn);
                 rc.SendNetMessage("RC", 0);
               });
@@ -194,6 +196,9 @@ TEST(OnlineRestore, RestartBackUpAndASavedGameAreHandedOverWhole) {
       EXPECT_EQ(hostFreeInRemotesTurn, std::optional<bool>(true));
     }
     EXPECT_TRUE(remotePilesLockedUntilDeal);
+    EXPECT_EQ(clocksStoodUntilDeal, std::optional<bool>(true));
+    EXPECT_TRUE(host.side.view.clockRunning);
+    EXPECT_EQ(host.side.view.clockStartedAt.back(), 330.0);
     EXPECT_EQ(remote.side.state.CurrentTurn,
               hostTurn == table::Turn::Local ? table::Turn::Opponent : table::Turn::Local);
     EXPECT_TRUE(remote.side.conn->frmChat()->Log().contains(QString(notice).mid(4))) << notice.toStdString();
