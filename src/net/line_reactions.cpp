@@ -13,6 +13,7 @@
 #include "platform/version.h"
 #include "platform/wait.h"
 #include "platform/winsock.h"
+#include "table/busy_guard.h"
 #include "table/game_state.h"
 #include "table/table_view.h"
 
@@ -207,7 +208,15 @@ void Connection::OpenNetPlayerFile() {
   }
 }
 
-void Connection::GameEndsNow() { parts_.view.StopClock(); }
+void Connection::GameEndsNow() {
+  play::PlayState& st = parts_.state;
+  parts_.view.StopClock();
+  if (st.GameEnded) return;
+  st.GameEnded = true;
+  // A deal not yet done holds no game to save: it stops, and its cards go
+  // before the end is told.
+  if (parts_.guard.IsRunning(table::Activity::Deal) && st.TurnCount == 0) parts_.view.ClearTable();
+}
 
 void Connection::PeerQuit(int index) {
   play::NetState& net = parts_.net;
