@@ -144,7 +144,7 @@ bool SideOutOfCards(const table::PileArrays& p, int side) {
 
 bool OnlineGame::Interrupted() const {
   const std::int16_t kind = parts_.net.NetMsgKind;
-  return !Usable() || kind == kMsgGO || kind == kMsgEG || kind == kMsgGS;
+  return !Usable() || kind == kMsgGO || kind == kMsgEG || kind == kMsgGS || kind == kMsgRC;
 }
 
 // A line of the kind may already have been dispatched while the caller

@@ -157,8 +157,15 @@ bool OnlineRestore::SendRecover() {
   table.MatchInProgress = record.MatchInProgress == 1 ? 1 : 0;
   table.match = MatchFieldsOf(record);
   const QString list = BuildRecoverList(table, OlderPeer(net), conn_.TabOrders());
-  // The remote answers when its player presses Deal.
-  if (!conn_.SendAndWait(RcLine(list), {kMsgRC}) || net.NetMsgKind != kMsgRC) return false;
+  // The remote answers when its player presses Deal. It has answered the
+  // host's "EG" before: a move now is none its program sends, and is not
+  // left unanswered.
+  if (!conn_.SendAndWait(RcLine(list), {kMsgRC, kMsgPC})) return false;
+  if (net.NetMsgKind == kMsgPC) {
+    conn_.RefusePeerData();
+    return false;
+  }
+  if (net.NetMsgKind != kMsgRC) return false;
 
   conn_.SendNetMessage(QString::fromLatin1(kTagRS), play::kNetPeerSocket);
   view.SetLabelVisible(TableLabel::StatusMsg, false);

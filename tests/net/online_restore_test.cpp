@@ -241,6 +241,39 @@ TEST(OnlineRestore, RestartBackUpAndASavedGameAreHandedOverWhole) {
   }
 }
 
+// The remote has answered the host's "EG" and holds a table that waits for
+// its Deal button: a move it sends then (a joiner that moved anyway) is no
+// line of the hand-over. The host refuses it as a bad line and the
+// connection ends on both sides, instead of both waiting for ever.
+TEST(OnlineRestore, AMoveBeforeTheDealButtonHasTakenABackUpEndsTheConnection) {
+  TempHome home;
+  Table t(home.Path());
+  Player& host = t.host;
+  Player& remote = t.remote;
+  WriteRecord(host, play::kEvenTurnBackupRecord, MidGame(9), table::Turn::Opponent, "", 330);
+  bool returned = false;
+  When start([&] { return t.Connected(); },
+             [&] {
+               t.GameStarted();
+               host.side.state.CurrentTurn = table::Turn::Local;
+               host.side.state.TurnCount = 3;
+               host.commands.RestoringPreviousTurn = true;
+               host.saved.SaveSlot = play::kEvenTurnBackupRecord;
+               host.restore.NetRestoreGame();
+               returned = true;
+             });
+  When move([&] { return remote.side.net.NetMsgKind == kMsgRC; },
+            [&] { remote.side.conn->SendNetMessage("PC picPlayer#1#picOpponent#3", 0); });
+  ASSERT_TRUE(RunUntil([&] { return returned && !host.side.net.Online() && !remote.side.net.Online(); },
+                       {&host.side, &remote.side}));
+  EXPECT_TRUE(move.Done());
+  EXPECT_EQ(host.side.BoxTexts().value(0), kViolationText);
+  EXPECT_EQ(remote.side.BoxTexts().count(kDealerEndedText), 1);
+  EXPECT_FALSE(host.side.net.NetResyncBusy);
+  EXPECT_FALSE(host.commands.RestoringPreviousTurn);
+  EXPECT_FALSE(host.side.view.clockRunning);
+}
+
 // The remote ends the connection while a restarted table waits for its
 // Deal button: nothing of the hand-over outlives the connection, so the
 // next game is dealt, not resumed, and the host's waits end.
