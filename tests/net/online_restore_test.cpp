@@ -241,6 +241,19 @@ TEST(OnlineRestore, RestartBackUpAndASavedGameAreHandedOverWhole) {
   }
 }
 
+// Once both are connected: the host hands the table of the record over, a
+// back-up of a turn, else a restart, and the remote waits for its Deal.
+void HandOver(Table& t, int record, bool backUp) {
+  Player& host = t.host;
+  t.GameStarted();
+  host.side.state.CurrentTurn = table::Turn::Local;
+  if (backUp) host.side.state.TurnCount = 3;
+  host.commands.RestoringPreviousTurn = backUp;
+  host.commands.NetRestartPending = !backUp;
+  host.saved.SaveSlot = static_cast<std::int16_t>(record);
+  host.restore.NetRestoreGame();
+}
+
 // The remote has answered the host's "EG" and holds a table that waits for
 // its Deal button: a move it sends then (a joiner that moved anyway) is no
 // line of the hand-over. The host refuses it as a bad line and the
@@ -254,12 +267,7 @@ TEST(OnlineRestore, AMoveBeforeTheDealButtonHasTakenABackUpEndsTheConnection) {
   bool returned = false;
   When start([&] { return t.Connected(); },
              [&] {
-               t.GameStarted();
-               host.side.state.CurrentTurn = table::Turn::Local;
-               host.side.state.TurnCount = 3;
-               host.commands.RestoringPreviousTurn = true;
-               host.saved.SaveSlot = play::kEvenTurnBackupRecord;
-               host.restore.NetRestoreGame();
+               HandOver(t, play::kEvenTurnBackupRecord, true);
                returned = true;
              });
   When move([&] { return remote.side.net.NetMsgKind == kMsgRC; },
@@ -286,11 +294,7 @@ TEST(OnlineRestore, AConnectionEndedBeforeTheDealButtonLeavesNothingToResume) {
   bool returned = false;
   When start([&] { return t.Connected(); },
              [&] {
-               t.GameStarted();
-               host.side.state.CurrentTurn = table::Turn::Local;
-               host.commands.NetRestartPending = true;
-               host.saved.SaveSlot = play::kGameStartRecord;
-               host.restore.NetRestoreGame();
+               HandOver(t, play::kGameStartRecord, false);
                returned = true;
              });
   When quit([&] { return remote.side.net.NetResyncBusy; },
