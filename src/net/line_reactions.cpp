@@ -13,6 +13,7 @@
 #include "platform/version.h"
 #include "platform/wait.h"
 #include "platform/winsock.h"
+#include "table/busy_guard.h"
 #include "table/game_state.h"
 #include "table/table_view.h"
 
@@ -70,6 +71,7 @@ void Connection::GetMessage(int index, const NetMessage& m, qsizetype bytes) {
       break;
     case kMsgGO:
       peerGone_ = true;  // nothing after it is read
+      GameEndsNow();
       break;
     default: break;
   }
@@ -206,9 +208,20 @@ void Connection::OpenNetPlayerFile() {
   }
 }
 
+void Connection::GameEndsNow() {
+  play::PlayState& st = parts_.state;
+  parts_.view.StopClock();
+  if (st.GameEnded) return;
+  st.GameEnded = true;
+  // A deal not yet done holds no game to save: it stops, and its cards go
+  // before the end is told.
+  if (parts_.guard.IsRunning(table::Activity::Deal) && st.TurnCount == 0) parts_.view.ClearTable();
+}
+
 void Connection::PeerQuit(int index) {
   play::NetState& net = parts_.net;
   if (!play::IsOnline(net.NetConnIndex) || quitHandled_) return;
+  GameEndsNow();
   // Handled once: whatever the peer's socket still reports while the boxes
   // below are open is not the game's any more.
   quitHandled_ = true;
@@ -247,6 +260,7 @@ void Connection::ProtocolViolation(int index, PeerFault fault) {
   // Nothing more from this peer is read or acted on, and it is told at
   // once; the box follows when no other reaction runs.
   peerGone_ = true;
+  GameEndsNow();
   received_[index].Clear();
   peerClosed_[index] = false;
   reactions_.Drop();

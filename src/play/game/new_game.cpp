@@ -162,7 +162,9 @@ NewGameResult NewGame(NewGameServices& s) {
     ShowTurnStatus(st, true, view);
   } else {
     table::DealOpening opening = s.network ? s.network->Opening() : table::DealOpening{};
-    if (Online(s)) opening.StillShared = [&s] { return Online(s); };
+    // A connection whose end is known has ended the game, even while the
+    // boxes that tell of it are still to come.
+    if (Online(s)) opening.StillShared = [&s, &st] { return Online(s) && !st.GameEnded; };
     const table::DealResult dealt = table::DealNewGame(s.deal, s.FirstPlayerRule, opening);
     if (dealt == table::DealResult::Stopped) {
       ClearDealOfEndedConnection(s);
