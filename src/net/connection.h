@@ -341,6 +341,11 @@ class Connection : public QObject,
   // The reactions (line_reactions.cpp).
   void GetMessage(int index, const NetMessage& m, qsizetype bytes);
   void RemoteReaction(int index, const NetMessage& m);
+  // The remote's reactions that take more than a line: the host's name, its
+  // new game and the end of its game.
+  void RemoteMeetsHost(const NetMessage& m);
+  void RemoteNewGame(const NetMessage& m);
+  void RemoteGameEnd(const NetMessage& m);
   void HostReaction(int index, const NetMessage& m);
   void OpenNetPlayerFile();
   void ProtocolViolation(int index, PeerFault fault);
