@@ -139,6 +139,7 @@ class MusicWorker {
   qint64 readFrame_ = 0;  // where the decoder stands
   bool allRead_ = false;
   Clock::time_point zero_;  // when the song's first frame sounded, by the clock
+  bool resumes_ = false;    // the song has gone on by the clock since it started
   std::optional<Clock::time_point> nextTry_;
   int tries_ = 0;                   // asks left since the server was seen to come back
   std::optional<QString> refusal_;  // why the song cannot be played, not yet told
@@ -357,6 +358,7 @@ void MusicWorker::Handle(const Command& c) {
     if (phase_ == Phase::Idle && !file_.isEmpty() && !OpenSong(false)) return;
     if (phase_ != Phase::Ready) return;
     zero_ = Clock::now();
+    resumes_ = false;
     StartOutput();
     return;
   }
@@ -450,6 +452,9 @@ void MusicWorker::Update() {
         if (!decoder_->Seek(step)) break;
         readFrame_ = step;
       }
+      // A song that went on by the clock is heard where the clock stands,
+      // whatever the server holds before it; a song's start is never cut.
+      if (resumes_) output_->KeepTo(zero_ + std::chrono::microseconds(readFrame_ * 1000000 / format_.sampleRate));
       allRead_ = false;
       phase_ = Phase::Audible;
       tries_ = 0;  // the server is back: a later loss starts afresh
@@ -506,6 +511,7 @@ void MusicWorker::Feed() {
 // hangs makes no new socket when it answers again.
 void MusicWorker::EnterClock() {
   phase_ = Phase::Clock;
+  resumes_ = true;
   bool waits = false;
   if (length_ < 0) {
     // A file that does not tell its length is counted once.

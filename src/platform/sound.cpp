@@ -17,6 +17,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include <unistd.h>
 
@@ -124,17 +125,20 @@ struct ServerLibrary {
   using WriteFn = int (*)(pa_simple*, const void*, size_t, int*);
   using FlushFn = int (*)(pa_simple*, int*);
   using FreeFn = void (*)(pa_simple*);
+  using LatencyFn = quint64 (*)(pa_simple*, int*);
 
   bool Load() {
     QLibrary lib("pulse-simple", 0);
     return LoadForTheRun(lib) && Resolve(lib, open, "pa_simple_new") && Resolve(lib, write, "pa_simple_write") &&
-           Resolve(lib, flush, "pa_simple_flush") && Resolve(lib, free, "pa_simple_free");
+           Resolve(lib, flush, "pa_simple_flush") && Resolve(lib, free, "pa_simple_free") &&
+           Resolve(lib, latency, "pa_simple_get_latency");
   }
 
   NewFn open = nullptr;
   WriteFn write = nullptr;
   FlushFn flush = nullptr;
   FreeFn free = nullptr;
+  LatencyFn latency = nullptr;
 };
 
 class LibraryStream : public SoundStream {
@@ -148,6 +152,12 @@ class LibraryStream : public SoundStream {
   bool Flush() override {
     int error = 0;
     return lib_.flush(stream_, &error) >= 0;
+  }
+  std::optional<std::chrono::microseconds> Latency() override {
+    int error = 0;
+    const quint64 us = lib_.latency(stream_, &error);
+    if (us == quint64(-1)) return std::nullopt;
+    return std::chrono::microseconds(qint64(us));
   }
 
  private:
@@ -386,6 +396,7 @@ struct MusicQueue {
   bool heard = false;             // a stream takes the song
   bool silent = false;            // the last try found no server
   qint64 played = 0;              // frames the server has taken since the start
+  std::optional<std::chrono::steady_clock::time_point> due;  // when the first queued frame is to be heard
   bool quit = false;
   std::function<void()> notify;
 };
@@ -447,14 +458,23 @@ class MusicThread {
       if (front.isEmpty()) q_->chunks.pop_front();
       const bool low = q_->queued >= LowBytes(format) && q_->queued - pcm.size() < LowBytes(format);
       q_->queued -= pcm.size();
+      const std::optional<std::chrono::steady_clock::time_point> due = std::exchange(q_->due, std::nullopt);
       lock.unlock();
-      const bool written = Write(format, pcm);
+      bool written = Write(format, pcm);
+      const qint64 frames = pcm.size() / frame;
+      const qint64 late = written && due ? LateFrames(format, frames, *due) : 0;
+      if (late > 0) {
+        // The stream would sound these frames late: they go, and the song
+        // goes on from where its clock will stand when the stream sounds.
+        written = stream_->Flush() && (late >= frames || Write(format, pcm.mid(late * frame)));
+        if (!written) stream_.reset();
+      }
       lock.lock();
       if (start != q_->start) continue;
       Heard(lock, written);
       if (written) {
-        q_->played += pcm.size() / frame;
-        if (low && !q_->finished) Notify(lock);
+        q_->played += frames + Skip(std::max<qint64>(late - frames, 0) * frame) / frame;
+        if ((low || late > frames) && !q_->finished) Notify(lock);
         continue;
       }
       // In silence, as long as the slice would have sounded, unless the
@@ -473,6 +493,33 @@ class MusicThread {
   static constexpr int kSliceMilliseconds = 1000;
   static constexpr int kBufferedMilliseconds = 3000;
   static constexpr int kLowMilliseconds = 1500;
+  static constexpr std::chrono::milliseconds kLateTolerance{100};
+
+  // How many of the frames just written to the stream, the first of them
+  // due at `due`, it would sound later than a moment after their time.
+  qint64 LateFrames(const SoundFormat& format, qint64 written, std::chrono::steady_clock::time_point due) {
+    const std::optional<std::chrono::microseconds> latency = stream_->Latency();
+    if (!latency) return 0;
+    const auto lasts = std::chrono::microseconds(written * 1000000 / format.sampleRate);
+    const auto late = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() +
+                                                                            *latency - lasts - due);
+    return late < kLateTolerance ? 0 : late.count() * format.sampleRate / 1000000;
+  }
+
+  // Drops up to `bytes` from the front of the queue, with its lock held;
+  // answers how many went.
+  qsizetype Skip(qsizetype bytes) {
+    qsizetype skipped = 0;
+    while (skipped < bytes && !q_->chunks.empty()) {
+      QByteArray& front = q_->chunks.front();
+      const qsizetype n = std::min(bytes - skipped, front.size());
+      front.remove(0, n);
+      if (front.isEmpty()) q_->chunks.pop_front();
+      skipped += n;
+    }
+    q_->queued -= skipped;
+    return skipped;
+  }
 
   // With the queue's lock held.
   void Heard(std::unique_lock<std::mutex>& lock, bool heard) {
@@ -573,6 +620,11 @@ void MusicOutput::Append(const QByteArray& pcm) {
   q_->wake.notify_one();
 }
 
+void MusicOutput::KeepTo(std::chrono::steady_clock::time_point due) {
+  std::lock_guard lock(q_->mutex);
+  q_->due = due;
+}
+
 void MusicOutput::Finish() {
   {
     std::lock_guard lock(q_->mutex);
@@ -624,6 +676,7 @@ void MusicOutput::Clear() {
   q_->chunks.clear();
   q_->queued = 0;
   q_->finished = false;
+  q_->due.reset();
 }
 
 struct PlayerThread::Done {

@@ -63,6 +63,9 @@ class SoundStream {
   virtual bool Write(const char* pcm, qsizetype bytes) = 0;
   // Drops what the server still holds; false when the server is gone.
   virtual bool Flush() = 0;
+  // How long until the last sample written is heard; nothing when the
+  // server does not tell.
+  virtual std::optional<std::chrono::microseconds> Latency() { return std::nullopt; }
 };
 
 // The sound server, shared by the effects and the music. After a try that
@@ -164,6 +167,11 @@ class MusicOutput {
   // How many bytes Append takes now: a few seconds are held ahead.
   qsizetype Room() const;
   void Append(const QByteArray& pcm);
+  // The samples appended next are due to be heard from `due` on: what the
+  // server says it would sound later (it may hold sound for the device
+  // before them) is skipped, so that the song is heard where its clock
+  // stands.
+  void KeepTo(std::chrono::steady_clock::time_point due);
   // The song has no more samples: it ends once they are played.
   void Finish();
   // Cuts the song.

@@ -508,6 +508,83 @@ TEST(SoundChannelTest, AMissingServerIsAskedForOnceASecond) {
   EXPECT_TRUE(Eventually(wait, [&] { return server->tries >= 2 && server->tries <= 4; }));
 }
 
+// A server that takes the song at once but would sound it a second late
+// (it holds that much for the device already) has what it would play late
+// dropped: the song is heard from where its clock stands; a server that
+// sounds it at once has it all, from its first frame.
+TEST(SoundChannelTest, MusicOnANewStreamIsHeardWhereItsClockStands) {
+  class LateServer : public platform::SoundServer {
+   public:
+    explicit LateServer(std::chrono::microseconds ahead) : ahead_(ahead) {}
+    bool Usable() override { return true; }
+    struct Taken {
+      std::mutex mutex;
+      std::vector<qint16> frames;  // since the last flush
+      int flushes = 0;
+    };
+    const std::shared_ptr<Taken> taken = std::make_shared<Taken>();
+
+   protected:
+    std::unique_ptr<platform::SoundStream> Connect(const platform::SoundFormat&,
+                                                   const platform::StreamShape&) override {
+      return std::make_unique<Stream>(taken, ahead_);
+    }
+
+   private:
+    class Stream : public platform::SoundStream {
+     public:
+      Stream(std::shared_ptr<Taken> taken, std::chrono::microseconds ahead) : taken_(std::move(taken)), ahead_(ahead) {}
+      bool Write(const char* pcm, qsizetype bytes) override {
+        std::lock_guard lock(taken_->mutex);
+        for (qsizetype i = 0; i + 1 < bytes; i += 2) taken_->frames.push_back(qFromLittleEndian<qint16>(pcm + i));
+        return true;
+      }
+      bool Flush() override {
+        std::lock_guard lock(taken_->mutex);
+        taken_->frames.clear();
+        ++taken_->flushes;
+        return true;
+      }
+      std::optional<std::chrono::microseconds> Latency() override {
+        std::lock_guard lock(taken_->mutex);
+        return ahead_ + std::chrono::milliseconds(qint64(taken_->frames.size()));  // a frame a millisecond
+      }
+
+     private:
+      std::shared_ptr<Taken> taken_;
+      std::chrono::microseconds ahead_;
+    };
+    std::chrono::microseconds ahead_;
+  };
+
+  platform::WaitService wait;
+  for (const auto ahead : {std::chrono::microseconds(1000000), std::chrono::microseconds(0)}) {
+    auto server = std::make_shared<LateServer>(ahead);
+    auto music = std::make_unique<platform::MusicOutput>(server);
+    music->Start({1000, 1});
+    QByteArray song(4000 * 2, Qt::Uninitialized);  // each frame holds its number
+    for (int i = 0; i < 4000; ++i) qToLittleEndian<qint16>(qint16(i), song.data() + 2 * i);
+    music->KeepTo(std::chrono::steady_clock::now());
+    music->Append(song);
+    music->Finish();
+    const auto taken = server->taken;
+    const auto first = [&]() -> std::optional<int> {
+      std::lock_guard lock(taken->mutex);
+      if (taken->frames.size() < 500) return std::nullopt;
+      return taken->frames.front();
+    };
+    ASSERT_TRUE(Eventually(wait, [&] { return first().has_value() && !music->Playing(); }));
+    if (ahead.count() > 0) {
+      EXPECT_GE(*first(), 1000) << "the song is heard a second behind its clock";
+      EXPECT_LT(*first(), 1400);
+      EXPECT_EQ(taken->flushes, 1);
+    } else {
+      EXPECT_EQ(*first(), 0) << "a prompt server lost the song's start";
+      EXPECT_EQ(taken->flushes, 0);
+    }
+  }
+}
+
 // A song at a rate of a few frames a second (a WAV file may say anything)
 // is still played out in its own time, a frame at least at a time, and
 // ends: the music's thread never spins on empty slices.
