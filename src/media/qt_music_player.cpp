@@ -20,6 +20,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "media/mp3_playback.h"
@@ -159,7 +160,7 @@ class QtMusicPlayer : public MusicPlayer {
       link_->quit = true;
     }
     link_->wake.notify_one();
-    thread_.reset();
+    if (thread_.joinable()) thread_.join();
   }
 
   MusicUnavailableCause Availability() override {
@@ -249,9 +250,9 @@ class QtMusicPlayer : public MusicPlayer {
       link->wake.notify_one();
     });
     const std::vector<QString> sockets = platform::SoundServerSockets();
-    thread_ = std::make_unique<platform::PlayerThread>(
-        [link = link_, player = this, server = server_, output = output_, decoders = decoders_,
-         poll = sockets.empty()] { MusicWorker(link, player, server, output, decoders, poll).Run(); });
+    thread_ =
+        std::jthread([link = link_, player = this, server = server_, output = output_, decoders = decoders_,
+                      poll = sockets.empty()] { MusicWorker(link, player, server, output, decoders, poll).Run(); });
     if (sockets.empty()) return;
     // A server that starts makes its socket: the folders it appears in are
     // watched, the nearest that exists of each.
@@ -295,9 +296,9 @@ class QtMusicPlayer : public MusicPlayer {
   QObject answers_;    // the thread's answers run in its name
   QFileSystemWatcher watch_;
   std::vector<QString> sockets_;
-  std::shared_ptr<WorkerLink> link_;                // made with the thread, at the first song
-  std::shared_ptr<platform::MusicOutput> output_;   // the thread's, whose own thread a hanging server may hold
-  std::unique_ptr<platform::PlayerThread> thread_;  // last: leaving asks the thread to end first
+  std::shared_ptr<WorkerLink> link_;               // made with the thread, at the first song
+  std::shared_ptr<platform::MusicOutput> output_;  // the thread's, whose own thread a hanging server may hold
+  std::jthread thread_;                            // last: leaving asks the thread to end first
 };
 
 void MusicWorker::Run() {
@@ -321,9 +322,9 @@ void MusicWorker::Run() {
     if (command) Handle(*command);
     Update();
   }
-  // Nothing here waits for the server: the output's thread, which a
-  // hanging server may hold, is the player's to wait for, once this thread
-  // and the decoder's Qt objects are gone.
+  // Nothing here waits for the server: the output's thread, whose waits
+  // for it end when the output goes, is the player's to end, once this
+  // thread and the decoder's Qt objects are gone.
   decoder_.reset();
 }
 

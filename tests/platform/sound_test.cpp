@@ -146,8 +146,14 @@ class TestSoundServer {
   }
 
   void Kill() {
+    Freeze(false);
     server_.kill();
     server_.waitForFinished();
+  }
+
+  // Stops the server as a signal does, or lets it go on.
+  void Freeze(bool frozen = true) {
+    if (server_.state() == QProcess::Running) ::kill(pid_t(server_.processId()), frozen ? SIGSTOP : SIGCONT);
   }
 
   // Records what the sink plays into a new file, from once the recorder
@@ -216,8 +222,9 @@ class HangingServer : public platform::SoundServer {
   bool Usable() override { return true; }
 
  protected:
-  std::unique_ptr<platform::SoundStream> Connect(const platform::SoundFormat&, const platform::StreamShape&) override {
-    return std::make_unique<Stream>(gate);
+  std::unique_ptr<platform::SoundStream> Connect(const platform::SoundFormat&, const platform::StreamShape&,
+                                                 std::shared_ptr<platform::SoundWaits> waits) override {
+    return std::make_unique<Stream>(gate, std::move(waits));
   }
 
  public:
@@ -232,11 +239,17 @@ class HangingServer : public platform::SoundServer {
  private:
   class Stream : public platform::SoundStream {
    public:
-    explicit Stream(std::shared_ptr<Gate> gate) : gate_(std::move(gate)) {
+    Stream(std::shared_ptr<Gate> gate, std::shared_ptr<platform::SoundWaits> waits)
+        : gate_(std::move(gate)), waits_(std::move(waits)) {
+      waits_->SetWake([gate = gate_] {
+        std::lock_guard lock(gate->mutex);
+        gate->wake.notify_all();
+      });
       std::lock_guard lock(gate_->mutex);
       ++gate_->streams;
     }
     ~Stream() override {
+      waits_->SetWake(nullptr);
       std::lock_guard lock(gate_->mutex);
       --gate_->streams;
       gate_->wake.notify_all();
@@ -249,11 +262,13 @@ class HangingServer : public platform::SoundServer {
       std::unique_lock lock(gate_->mutex);
       ++gate_->stuck;
       gate_->wake.notify_all();
-      gate_->wake.wait(lock, [&] { return gate_->open; });
+      // As the server's library does, the wait ends when the waits are stopped.
+      gate_->wake.wait(lock, [&] { return gate_->open || waits_->Stopped(); });
       --gate_->stuck;
       return false;
     }
     std::shared_ptr<Gate> gate_;
+    std::shared_ptr<platform::SoundWaits> waits_;
   };
 };
 
@@ -312,8 +327,8 @@ TEST(SoundChannelTest, DecodesTheWavKindsAUserMayAdd) {
 }
 
 // Leaving ends the effects and the music at once even while the server
-// hangs in their writes; the threads left behind end by themselves once
-// the server answers, and touch nothing but what is theirs meanwhile.
+// hangs in their writes: their waits end when asked, and their threads
+// have ended, the server let go, when leaving returns.
 TEST(SoundChannelTest, LeavingNeverWaitsForAServerThatHangs) {
   QTemporaryDir dir;
   const QString tone = dir.filePath("~122.tmp");
@@ -341,7 +356,7 @@ TEST(SoundChannelTest, LeavingNeverWaitsForAServerThatHangs) {
 
   const std::shared_ptr<HangingServer::Gate> gate = server->gate;
   server.reset();
-  EXPECT_FALSE(gate->gone) << "the threads still hold the server";
+  EXPECT_TRUE(gate->gone) << "a thread left behind still holds the server";
   {
     std::lock_guard lock(gate->mutex);
     gate->open = true;
@@ -481,6 +496,41 @@ TEST(SoundChannelTest, MusicIsHeardOnceAServerRunsAndAgainAfterItRestarts) {
   EXPECT_TRUE(Eventually(wait, [&] { return !music->Playing(); })) << "the song never ended";
 }
 
+// A server stopped by a signal while the effects and the music play holds
+// them in its client library's waits: leaving ends them all the same, and
+// their threads with them.
+TEST(SoundChannelTest, LeavingEndsTheSoundsWhileTheServerIsStopped) {
+  if (!TestSoundServer::Installed()) GTEST_SKIP() << "no sound server installed";
+  platform::WaitService wait;
+  TestSoundServer server;
+  ASSERT_TRUE(server.Start(wait));
+  ASSERT_TRUE(server.Record(wait));
+  QTemporaryDir dir;
+  const QString tone = dir.filePath("~123.tmp");
+  {
+    QFile f(tone);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(ToneWav(5.0));
+  }
+  const auto sounds = platform::CreateSoundServer();
+  auto channel = CreateSoundChannel(sounds);
+  auto music = std::make_unique<platform::MusicOutput>(sounds);
+  const QByteArray second = ToneWav(1.0).mid(44);
+  music->Start({22050, 1});
+  while (music->Room() >= second.size()) music->Append(second);
+  channel->Play(tone);
+  ASSERT_TRUE(Eventually(wait, [&] { return server.Heard() && music->Heard(); }));
+  server.Freeze();
+  // The music's stream holds seconds ahead: its next write waits for room.
+  wait.Pause(0.3);
+  QElapsedTimer leaving;
+  leaving.start();
+  channel.reset();
+  music.reset();
+  EXPECT_LT(leaving.elapsed(), 5000) << "leaving waited for the stopped server";
+  EXPECT_EQ(sounds.use_count(), 1) << "a thread still holds the server";
+}
+
 // Without a server the effects and the music each ask for one at most once
 // a second, however many sounds are asked for meanwhile.
 TEST(SoundChannelTest, AMissingServerIsAskedForOnceASecond) {
@@ -525,8 +575,8 @@ TEST(SoundChannelTest, MusicOnANewStreamIsHeardWhereItsClockStands) {
     const std::shared_ptr<Taken> taken = std::make_shared<Taken>();
 
    protected:
-    std::unique_ptr<platform::SoundStream> Connect(const platform::SoundFormat&,
-                                                   const platform::StreamShape&) override {
+    std::unique_ptr<platform::SoundStream> Connect(const platform::SoundFormat&, const platform::StreamShape&,
+                                                   std::shared_ptr<platform::SoundWaits>) override {
       return std::make_unique<Stream>(taken, ahead_);
     }
 
@@ -639,7 +689,7 @@ TEST(SoundServerLookup, WithoutARuntimeFolderNothingIsLeftInTheTemporaryFolder) 
 
   auto server = platform::CreateSoundServer();
   if (!server->Usable()) GTEST_SKIP() << "no sound server library";
-  EXPECT_EQ(server->Open({22050, 1}, {"Sound effects", 80, 20}), nullptr);
+  EXPECT_EQ(server->Open({22050, 1}, {"Sound effects", 80, 20}, std::make_shared<platform::SoundWaits>()), nullptr);
   EXPECT_TRUE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
   EXPECT_FALSE(QFileInfo::exists(home.filePath(".config/pulse")));
 }
