@@ -120,11 +120,11 @@ class FrmChat : public QWidget {
   std::optional<QPoint> MovedTo() const;
 
   QLabel* lblChat = nullptr;
-  QPlainTextEdit* Text1 = nullptr;                            // the chat log
-  QWidget* Picture1 = nullptr;                                // the input frame
+  QPlainTextEdit* txtLog = nullptr;                           // the chat log
+  QWidget* picInput = nullptr;                                // the input frame
   QLabel* imgIcon = nullptr;                                  // the chosen icon
-  QLineEdit* Text2 = nullptr;                                 // the input line
-  QPushButton* Command1 = nullptr;                            // Send
+  QLineEdit* txtInput = nullptr;                              // the input line
+  QPushButton* cmdSend = nullptr;                             // Send
   std::array<QPushButton*, kQuickChatButtons + 1> CmdChat{};  // 1..20
   QLineEdit* txtbutton = nullptr;
   QListWidget* LstWavs = nullptr;

@@ -24,6 +24,7 @@
 #include "play/game/game_over.h"
 #include "play/game/new_game.h"
 #include "play/game/saved_games.h"
+#include "play/game/saved_games_file.h"
 #include "play/game/tutorial_game.h"
 #include "play/records/high_score_record.h"
 #include "play/records/player.h"
@@ -218,8 +219,6 @@ Preflight PrepareStart(const QString& programFolder) {
     return p;
   }
   if (!seed.chatFailed.isEmpty()) p.chatFiles = media::FileProblem{seed.chatPath, seed.chatReason};
-  // A saved-games file made before the tutorial came gets its game.
-  EnsureTutorialGame(*p.folders);
   return p;
 }
 
@@ -356,6 +355,12 @@ bool StartUp::Run() {
     return false;
   }
   if (!OpenPlayersFile()) return false;
+  const SavedGamesFileCheck savedGames =
+      CheckSavedGamesFile(s_.folders.DataPath + QString::fromLatin1(kSavedGamesFileName));
+  if (!savedGames.message.isEmpty()) Tell(savedGames.message, platform::vbExclamation, platform::kProgramTitle);
+  // A saved-games file made before the tutorial came gets its game; one
+  // still cut short is not written past its cut.
+  if (savedGames.whole) EnsureTutorialGame(s_.folders);
 
   const std::optional<PlayerRecord> settingsRecord = ReadSettingsRecord(s_.playersFile);
   s_.player.CurrentPlayer = settingsRecord ? LastPlayerOf(*settingsRecord) : std::int16_t{0};

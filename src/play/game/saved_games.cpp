@@ -71,6 +71,39 @@ QString DamagedRecordText(const QString& path, int recNo, const QString& damage)
          QStringLiteral(").\r\n\r\nThe table stays as it was.");
 }
 
+QString StoredGame::Damage() const {
+  switch (holds) {
+    case Holds::Game:
+    case Holds::Empty: return {};
+    case Holds::Unreadable: return QStringLiteral("it cannot be read");
+    case Holds::Cut: return QStringLiteral("the file ends inside it");
+    case Holds::NoTurn: return QStringLiteral("its turn is neither player's");
+    case Holds::NoGame: return QStringLiteral("its piles hold cards no game can have");
+  }
+  return {};
+}
+
+StoredGame ReadStoredGame(const platform::RecordFile& file, int recNo) {
+  StoredGame stored;
+  const QByteArray bytes = file.Read(recNo);
+  stored.rec = SavedGameRecord::Decode(bytes);
+  const table::Turn turn = stored.rec.CurrentTurn;
+  // A cut record is damaged whatever its first bytes say: its tail is gone.
+  if (bytes.size() != kSavedGameRecordLength)
+    stored.holds = StoredGame::Holds::Unreadable;
+  else if (file.IsCut(recNo))
+    stored.holds = StoredGame::Holds::Cut;
+  else if (turn == table::Turn::None)
+    stored.holds = StoredGame::Holds::Empty;
+  else if (turn != table::Turn::Local && turn != table::Turn::Opponent)
+    stored.holds = StoredGame::Holds::NoTurn;
+  else if (!stored.rec.PilesAreSane())
+    stored.holds = StoredGame::Holds::NoGame;
+  else
+    stored.holds = StoredGame::Holds::Game;
+  return stored;
+}
+
 namespace {
 
 void ShowRefusal(platform::UiService& ui, const Refusal& refusal) {
@@ -242,25 +275,17 @@ RestoreResult RestoreGame(SavedGameServices& s, const RestoreContext& ctx, int r
   SavedGames& sv = s.saved;
   platform::RecordFile& file = sv.File(fileNo);
   // Judge the record, read whole, before anything on the table changes.
-  const QByteArray bytes = file.Read(recNo);
-  const SavedGameRecord rec = SavedGameRecord::Decode(bytes);
-  QString damage;
-  if (bytes.size() != kSavedGameRecordLength)
-    damage = QStringLiteral("it cannot be read");
-  else if (file.IsCut(recNo))
-    damage = QStringLiteral("the file ends inside it");
-  else if (rec.CurrentTurn == table::Turn::None) {
+  const StoredGame stored = ReadStoredGame(file, recNo);
+  if (stored.holds == StoredGame::Holds::Empty) {
     ShowRefusal(s.ui, refusal);
     return RestoreResult::Empty;
-  } else if (rec.CurrentTurn != table::Turn::Local && rec.CurrentTurn != table::Turn::Opponent)
-    damage = QStringLiteral("its turn is neither player's");
-  else if (!rec.PilesAreSane())
-    damage = QStringLiteral("its piles hold cards no game can have");
-  if (!damage.isEmpty()) {
-    s.ui.MsgBox(DamagedRecordText(file.Path(), recNo, damage), platform::vbOKOnly | platform::vbExclamation,
+  }
+  if (stored.IsDamaged()) {
+    s.ui.MsgBox(DamagedRecordText(file.Path(), recNo, stored.Damage()), platform::vbOKOnly | platform::vbExclamation,
                 refusal.title);
     return RestoreResult::Damaged;
   }
+  const SavedGameRecord& rec = stored.rec;
 
   PlayState& st = s.state;
   s.hooks.ClearTable();
