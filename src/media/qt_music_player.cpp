@@ -427,6 +427,9 @@ void MusicWorker::Update() {
   }
   if (phase_ == Phase::Starting) {
     if (output_->Heard()) {
+      // A song's start is never cut: its clock starts when its stream is
+      // heard.
+      if (!resumes_) zero_ = Clock::now();
       const qint64 at = ClockFrame();
       const platform::SoundFormat asked = format_;
       if (!decoder_ && !OpenSong(false)) {
@@ -454,7 +457,7 @@ void MusicWorker::Update() {
         readFrame_ = step;
       }
       // A song that went on by the clock is heard where the clock stands,
-      // whatever the server holds before it; a song's start is never cut.
+      // whatever the server holds before it.
       if (resumes_) output_->KeepTo(zero_ + std::chrono::microseconds(readFrame_ * 1000000 / format_.sampleRate));
       allRead_ = false;
       phase_ = Phase::Audible;

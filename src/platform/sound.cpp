@@ -19,6 +19,7 @@
 #include <thread>
 #include <utility>
 
+#include <sys/time.h>
 #include <unistd.h>
 
 #include "platform/run_library.h"
@@ -122,6 +123,18 @@ struct PaSampleFormat {
 struct PaBufferAttr {
   quint32 maxlength, tlength, prebuf, minreq, fragsize;
 };
+struct PaTimingInfo {
+  timeval timestamp;
+  int synchronizedClocks;
+  quint64 sinkUsec;  // what the device holds before what the sink takes now
+  quint64 sourceUsec;
+  quint64 transportUsec;
+  int playing;
+  int writeIndexCorrupt;
+  qint64 writeIndex;  // bytes
+  int readIndexCorrupt;
+  qint64 readIndex;
+};
 constexpr int kPaSampleS16le = 3;
 constexpr int kPaContextReady = 4;
 constexpr int kPaContextFailed = 5;
@@ -129,7 +142,6 @@ constexpr int kPaContextTerminated = 6;
 constexpr int kPaContextNoAutospawn = 1;
 constexpr int kPaStreamReady = 2;
 constexpr int kPaOperationRunning = 0;
-constexpr int kPaErrNoData = 16;
 // Timing kept by the library and the latency asked as a whole, as its
 // simple interface opens its streams.
 constexpr int kPaStreamFlags = 0x0002 | 0x0008 | 0x2000;
@@ -155,8 +167,8 @@ struct ServerLibrary {
            get(unref, "pa_context_unref") && get(streamNew, "pa_stream_new") &&
            get(connectPlayback, "pa_stream_connect_playback") && get(streamState, "pa_stream_get_state") &&
            get(streamCallback, "pa_stream_set_state_callback") && get(writeCallback, "pa_stream_set_write_callback") &&
-           get(latencyCallback, "pa_stream_set_latency_update_callback") && get(writable, "pa_stream_writable_size") &&
-           get(write, "pa_stream_write") && get(flush, "pa_stream_flush") && get(latency, "pa_stream_get_latency") &&
+           get(writable, "pa_stream_writable_size") && get(write, "pa_stream_write") && get(flush, "pa_stream_flush") &&
+           get(updateTiming, "pa_stream_update_timing_info") && get(timing, "pa_stream_get_timing_info") &&
            get(streamDisconnect, "pa_stream_disconnect") && get(streamUnref, "pa_stream_unref") &&
            get(operationState, "pa_operation_get_state") && get(operationUnref, "pa_operation_unref");
   }
@@ -187,11 +199,11 @@ struct ServerLibrary {
   int (*streamState)(const pa_stream*) = nullptr;
   void (*streamCallback)(pa_stream*, Notify, void*) = nullptr;
   void (*writeCallback)(pa_stream*, Request, void*) = nullptr;
-  void (*latencyCallback)(pa_stream*, Notify, void*) = nullptr;
   size_t (*writable)(const pa_stream*) = nullptr;
   int (*write)(pa_stream*, const void*, size_t, void (*)(void*), qint64, int) = nullptr;
   pa_operation* (*flush)(pa_stream*, Success, void*) = nullptr;
-  int (*latency)(pa_stream*, quint64*, int*) = nullptr;
+  pa_operation* (*updateTiming)(pa_stream*, Success, void*) = nullptr;
+  const PaTimingInfo* (*timing)(pa_stream*) = nullptr;
   void (*streamDisconnect)(pa_stream*) = nullptr;
   void (*streamUnref)(pa_stream*) = nullptr;
   int (*operationState)(const pa_operation*) = nullptr;
@@ -235,6 +247,7 @@ class LibraryStream : public SoundStream {
     Locked lock(*this);
     if (!WaitUntil([this] { return lib_.state(context_) == kPaContextReady; })) return false;
     const PaSampleFormat wanted{kPaSampleS16le, quint32(format.sampleRate), quint8(format.channels)};
+    bytesPerSecond_ = qint64(format.sampleRate) * 2 * format.channels;
     const quint32 msBytes = quint32(format.sampleRate) * 2u * quint32(format.channels) / 1000u;
     const PaBufferAttr attr{
         quint32(-1), msBytes * quint32(shape.bufferedMilliseconds), msBytes * quint32(shape.startMilliseconds),
@@ -243,7 +256,6 @@ class LibraryStream : public SoundStream {
     if (!stream_) return false;
     lib_.streamCallback(stream_, &Wake, this);
     lib_.writeCallback(stream_, &WakeToWrite, this);
-    lib_.latencyCallback(stream_, &Wake, this);
     return lib_.connectPlayback(stream_, nullptr, &attr, kPaStreamFlags, nullptr, nullptr) >= 0 &&
            WaitUntil([this] { return lib_.streamState(stream_) == kPaStreamReady; });
   }
@@ -263,24 +275,19 @@ class LibraryStream : public SoundStream {
 
   bool Flush() override {
     Locked lock(*this);
-    if (!Ready()) return false;
-    flushed_ = false;
-    pa_operation* op = lib_.flush(stream_, &Done, &flushed_);
-    if (!op) return false;
-    const bool ended = WaitUntil([&] { return lib_.operationState(op) != kPaOperationRunning; });
-    lib_.operationUnref(op);
-    return ended && flushed_;
+    return Await(lib_.flush(stream_, &Done, this));
   }
 
+  // From the server's own count of what it holds: the library's answer
+  // leaves out what the device holds while the stream has not yet played
+  // as much, which is when it matters here.
   std::optional<std::chrono::microseconds> Latency() override {
     Locked lock(*this);
-    quint64 us = 0;
-    int negative = 0;
-    int result = 0;
-    // The library tells once the server has sent its timing.
-    if (!WaitUntil([&] { return (result = lib_.latency(stream_, &us, &negative)) != -kPaErrNoData; }) || result < 0)
-      return std::nullopt;
-    return std::chrono::microseconds(negative ? 0 : qint64(us));
+    if (!Await(lib_.updateTiming(stream_, &Done, this))) return std::nullopt;
+    const PaTimingInfo* info = lib_.timing(stream_);
+    if (!info || info->writeIndexCorrupt || info->readIndexCorrupt || bytesPerSecond_ <= 0) return std::nullopt;
+    const qint64 held = std::max<qint64>(info->writeIndex - info->readIndex, 0);
+    return std::chrono::microseconds(held * 1000000 / bytesPerSecond_ + qint64(info->sinkUsec));
   }
 
  private:
@@ -295,10 +302,20 @@ class LibraryStream : public SoundStream {
     s->lib_.signal(s->loop_, 0);
   }
   static void WakeToWrite(pa_stream*, size_t, void* self) { Wake(nullptr, self); }
-  static void Done(pa_stream*, int success, void* result) { *static_cast<bool*>(result) = success != 0; }
+  static void Done(pa_stream*, int success, void* self) {
+    auto* s = static_cast<LibraryStream*>(self);
+    s->succeeded_ = success != 0;
+    s->lib_.signal(s->loop_, 0);
+  }
 
-  bool Ready() const {
-    return lib_.state(context_) == kPaContextReady && (!stream_ || lib_.streamState(stream_) == kPaStreamReady);
+  // With the loop's lock held: waits for the operation to end; false
+  // when it failed or the wait ended first.
+  bool Await(pa_operation* op) {
+    if (!op) return false;
+    succeeded_ = false;
+    const bool ended = WaitUntil([&] { return lib_.operationState(op) != kPaOperationRunning; });
+    lib_.operationUnref(op);
+    return ended && succeeded_;
   }
 
   // With the loop's lock held: false when the server went, failed the
@@ -319,7 +336,8 @@ class LibraryStream : public SoundStream {
   pa_threaded_mainloop* loop_ = nullptr;
   pa_context* context_ = nullptr;
   pa_stream* stream_ = nullptr;
-  bool flushed_ = false;  // the last flush succeeded; set on the loop's thread
+  qint64 bytesPerSecond_ = 0;
+  bool succeeded_ = false;  // the last operation succeeded; set on the loop's thread
 };
 
 class LibrarySoundServer : public SoundServer {
@@ -595,7 +613,13 @@ class MusicThread {
         q_->connect = false;
         lock.unlock();
         const bool open = OpenStream(format);
+        const std::optional<std::chrono::microseconds> ahead = open && fresh_ ? stream_->Latency() : std::nullopt;
         lock.lock();
+        // The server may keep the device fed with what it had before this
+        // stream came: what is written now sounds once that has played, so
+        // the song is heard, from where its clock then stands, only then.
+        if (ahead && *ahead > kLateTolerance)
+          q_->wake.wait_for(lock, *ahead, [&] { return q_->quit || q_->cut || start != q_->start; });
         if (start == q_->start) Heard(lock, open);
         continue;
       }

@@ -595,14 +595,19 @@ TEST(SoundChannelTest, MusicOnANewStreamIsHeardWhereItsClockStands) {
         ++taken_->flushes;
         return true;
       }
+      // The device plays out what it held at the stream's start, then the
+      // frames taken, a frame a millisecond.
       std::optional<std::chrono::microseconds> Latency() override {
         std::lock_guard lock(taken_->mutex);
-        return ahead_ + std::chrono::milliseconds(qint64(taken_->frames.size()));  // a frame a millisecond
+        const auto held = std::chrono::duration_cast<std::chrono::microseconds>(ahead_ - (Clock::now() - made_));
+        return std::max(held, std::chrono::microseconds(0)) + std::chrono::milliseconds(qint64(taken_->frames.size()));
       }
 
      private:
+      using Clock = std::chrono::steady_clock;
       std::shared_ptr<Taken> taken_;
       std::chrono::microseconds ahead_;
+      Clock::time_point made_ = Clock::now();
     };
     std::chrono::microseconds ahead_;
   };
