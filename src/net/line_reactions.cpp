@@ -111,7 +111,7 @@ void Connection::RemoteReaction(int index, const NetMessage& m) {
         parts_.scores.MatchOn = true;
         parts_.scores.MatchPoints = m.value;
         parts_.scores.CurrentScores.MatchTarget = m.value;
-        parts_.game.CheckMatchComplete();
+        parts_.panels.CheckMatchComplete();
       } else {
         EndOnlineMatch();
       }

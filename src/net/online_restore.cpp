@@ -201,7 +201,7 @@ bool OnlineRestore::GetRecover() {
   }
   play::SaveScoreRec(scores, p.scoreStore);
 
-  parts_.saved.hooks.ShowPileCounts();
+  parts_.saved.panels.ShowPileCounts();
   parts_.saved.hooks.RedrawTable();
   // No move until the Deal button has answered the host: a move before it
   // would reach a host that still waits for that answer.

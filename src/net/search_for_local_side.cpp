@@ -51,7 +51,6 @@ class ScratchTable : private table::UnseenTableView, private table::SoundEffects
   }
   void PlaySfx(int) override {}
   void GameOver(int) override { state_.GameEnded = true; }
-  void ShowPileCounts() override {}
   void WriteMoveRecord(int) override {}
   void SaveGameRecord() override {}
   bool Move_Transmit_PlayCard(const play::OnlineMove&) override { return true; }

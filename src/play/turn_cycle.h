@@ -40,6 +40,7 @@ namespace play {
 
 class ComputerPlayer;
 class FrmPlay;
+class ScoreBoard;
 class TableLook;
 struct GameOverServices;
 struct NetState;
@@ -68,7 +69,8 @@ struct TurnCycleParts {
   SampleGames& sample;
   NetState& net;
   platform::WriteFailures& writeFailures;
-  TableLook& look;  // the deciding-card frame and the structures
+  TableLook& look;         // the deciding-card frame and the structures
+  ScoreBoard& scoreBoard;  // the pile counts, the match panels and the score record
   platform::BuiltLater<TutorialWindow> tutorial;
   platform::BuiltLater<OnlineExchange> exchange;  // the online game's exchanges with the peer
 };
@@ -78,9 +80,7 @@ class TurnCycle : public table::DealHooks,
                   public SavedGameHooks,
                   public NewGameHooks,
                   public MenuGame,
-                  public NetGameEnd,
-                  public FrmPlayMatch,
-                  public table::TableNeighbours {
+                  public NetGameEnd {
  public:
   explicit TurnCycle(const TurnCycleParts& parts);
   ~TurnCycle() override;
@@ -109,31 +109,15 @@ class TurnCycle : public table::DealHooks,
   void SaveGameRecord() override;
   // PlayHooks, NetGameEnd
   void GameOver(int winner) override;
-  // PlayHooks, SavedGameHooks, table::TableNeighbours: the status bar's pile counts
-  void ShowPileCounts() override;
-  void WriteMoveRecord(int record) override;
   // PlayHooks
+  void WriteMoveRecord(int record) override;
   bool Move_Transmit_PlayCard(const OnlineMove& move) override;
   void EnableNextTip(bool enabled) override;
   // SavedGameHooks
   void ClearTable() override;
   void RedrawTable() override;
-  // SavedGameHooks, NetGameEnd
-  void CheckMatchComplete() override;
-  void ShowMatchPoints(bool show) override;
-  // table::TableNeighbours: the match points panel for the match in force
-  void ShowMatchPoints() override;
-  void SaveScoreRec() override;
   void ShowTutorialNext() override;
   void ComputerTurn() override;
-  // FrmPlayMatch: the match points panel
-  bool MatchOn() const override;
-  int MatchPoints() const override;
-  int MatchScore() const override;
-  int OppMatchScore() const override;
-  // MatchPoints and the score record's match target become the value and
-  // the score record is stored.
-  void SetMatchPoints(std::int16_t points) override;
   // NewGameHooks: a close asked for while a wait ran (a deal, the
   // computer's turn, a pause) only set Exiting; the command that started
   // it completes the close here when it returns.

@@ -28,7 +28,7 @@ using table::TableLabel;
 
 // One side whose connection, move operations and game over are joined as
 // the program joins them: a game over asks the online exchange.
-struct Player : play::NetGameEnd, play::NetProgramHooks, play::PlayHooks {
+struct Player : play::NetGameEnd, play::ScorePanels, play::NetProgramHooks, play::PlayHooks {
   Player(const QString& name, const QString& root) : side(name, root) {
     side.conn = std::make_unique<Connection>(Parts());
     side.conn->SetListenAddress("127.0.0.1");
@@ -47,6 +47,8 @@ struct Player : play::NetGameEnd, play::NetProgramHooks, play::PlayHooks {
     play::GameOver(over, w);
   }
   void CheckMatchComplete() override {}
+  void ShowMatchPoints(bool) override {}
+  void SaveScoreRec() override {}
   void SaveGameFromMenu() override {}
   void ShowHelpKeyword(const QString&) override {}
   void ShowPileCounts() override {}

@@ -8,6 +8,7 @@
 #include "platform/wait.h"
 #include "play/rules/apply_move.h"
 #include "table/busy_guard.h"
+#include "table/card_table.h"
 #include "table/fake_sound_effects.h"
 #include "table/fake_table_view.h"
 #include "table/game_state.h"
@@ -15,7 +16,7 @@
 
 namespace testing_support {
 
-class FakePlayHooks : public play::PlayHooks {
+class FakePlayHooks : public play::PlayHooks, public table::TableNeighbours {
  public:
   explicit FakePlayHooks(play::PlayState& state) : state_(state) {}
 
@@ -30,6 +31,7 @@ class FakePlayHooks : public play::PlayHooks {
     ++pileCounts;
     if (afterMove) afterMove();
   }
+  void ShowMatchPoints() override {}
   void WriteMoveRecord(int record) override { moveRecords.push_back(record); }
   void SaveGameRecord() override { ++backups; }
   bool Move_Transmit_PlayCard(const play::OnlineMove& move) override {
@@ -52,7 +54,10 @@ class FakePlayHooks : public play::PlayHooks {
 };
 
 struct MoveRig {
-  MoveRig() { wait.SetTimeScale(0); }
+  MoveRig() {
+    wait.SetTimeScale(0);
+    services.counts = hooks;
+  }
 
   table::PileArrays piles;
   play::PlayState state;

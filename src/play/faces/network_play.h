@@ -7,6 +7,7 @@
 #include "platform/built_later.h"
 #include "play/faces/score_access.h"
 #include "play/game/game_over.h"
+#include "play/game/match_panel.h"
 #include "play/game/new_game.h"
 #include "play/records/score_records.h"
 #include "play/state/net_state.h"
@@ -82,7 +83,6 @@ class NetGameEnd {
  public:
   virtual ~NetGameEnd() = default;
   virtual void GameOver(int winner) = 0;
-  virtual void CheckMatchComplete() = 0;
 };
 
 // What network play asks of the windows around the table.
@@ -112,6 +112,7 @@ struct NetPlayParts {
   const QString& PlayerName;
   float& ThinkDelay;  // the computer's pause in force
   NetGameEnd& game;
+  ScorePanels& panels;  // the match panels of a match the peer's program sets
   NetProgramHooks& hooks;
   platform::BuiltLater<ScoresWindow>
       scoresWindow;  // closed when open, so that it shows the player's own scores next time

@@ -202,14 +202,14 @@ std::optional<double> LoadGameRecord(SavedGameServices& s, bool Online) {
       scores.MatchWins = MatchCell(r, kMatchWinsRow);
       scores.OppMatchWins = MatchCell(r, kOppMatchWinsRow);
       s.match.MatchOn = true;
-      s.hooks.CheckMatchComplete();
-      s.hooks.SaveScoreRec();
+      s.panels.CheckMatchComplete();
+      s.panels.SaveScoreRec();
     }
   } else if (s.match.MatchOn) {
     scores.MatchInProgress = 0;
     s.match.MatchOn = false;
-    s.hooks.ShowMatchPoints(false);
-    s.hooks.SaveScoreRec();
+    s.panels.ShowMatchPoints(false);
+    s.panels.SaveScoreRec();
   }
   return clock;
 }
@@ -271,7 +271,7 @@ RestoreResult RestoreGame(SavedGameServices& s, const RestoreContext& ctx, int r
   // not be written is gone, and its start must not be written later.
   if (fileNo == GameFile::SavedGames) sv.UnwrittenStart.clear();
   const double clock = LoadGameRecord(s, ctx.Online).value_or(0.0);
-  s.hooks.ShowPileCounts();
+  s.panels.ShowPileCounts();
   if (!st.TutorialMode) s.hooks.RedrawTable();
 
   if (restart && ctx.FirstPlayerRule == table::kFirstPlayerCoinToss &&

@@ -10,6 +10,7 @@
 
 #include "platform/recordfile.h"
 #include "platform/ui.h"
+#include "play/game/match_panel.h"
 #include "play/records/saved_game_record.h"
 #include "play/records/score_record.h"
 #include "play/state/play_state.h"
@@ -101,14 +102,6 @@ class SavedGameHooks {
   virtual void ClearTable() = 0;
   // Paints every pile from the pile arrays.
   virtual void RedrawTable() = 0;
-  // Brings the cards-left counters up to date.
-  virtual void ShowPileCounts() = 0;
-  // Takes MatchPoints from the score record's target and shows the match panels.
-  virtual void CheckMatchComplete() = 0;
-  // Shows or empties the match panels.
-  virtual void ShowMatchPoints(bool show) = 0;
-  // Writes the score record in force back to its file.
-  virtual void SaveScoreRec() = 0;
   // Decides which side moves first by the rule, puts the announcement into
   // Message and returns Turn::Local or Turn::Opponent.
   virtual table::Turn WhoGoesFirst(int FirstPlayerRule) = 0;
@@ -130,6 +123,7 @@ struct SavedGameServices {
   platform::UiService& ui;
   platform::WaitService& wait;
   SavedGameHooks& hooks;
+  ScorePanels& panels;  // the pile counts, the match panels and the score record
 };
 
 // Opens DataPath + "backup4.sav" as the saved-games file for the run.

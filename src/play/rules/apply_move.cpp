@@ -7,6 +7,7 @@
 #include "play/rules/rule_checks.h"
 #include "play/rules/table_search.h"
 #include "table/card.h"
+#include "table/card_table.h"
 #include "table/deal.h"
 #include "table/pile_ops.h"
 #include "table/sound_effects.h"
@@ -314,7 +315,7 @@ MoveResult RemoveFromSourcePile(MoveServices& s, PileControl source, int index) 
     WaitForTutorial(s);
     if (s.state.TutorialMode && s.state.CurrentTurn == table::Turn::Opponent) s.hooks.EnableNextTip(false);
   }
-  s.hooks.ShowPileCounts();
+  if (s.counts) s.counts->ShowPileCounts();
   return MoveResult::Applied;
 }
 

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "platform/built_later.h"
 #include "play/rules/table_search.h"
 #include "play/state/net_state.h"
 #include "play/state/play_state.h"
@@ -27,6 +28,7 @@ class WaitService;
 
 namespace table {
 class SoundEffects;
+class TableNeighbours;
 class TableView;
 }  // namespace table
 
@@ -43,16 +45,14 @@ struct OnlineMove {
 };
 
 // Calls the move operations and the computer's turn make into parts of the
-// game that live elsewhere: game over and the pile counters, the saved-game
-// and move files, the online exchange and the tutorial window.
+// game that live elsewhere: game over, the saved-game and move files, the
+// online exchange and the tutorial window.
 class PlayHooks {
  public:
   virtual ~PlayHooks() = default;
   // Ends and scores the game; winner 0 the local side, 1 the opponent. Game
   // over sets GameEnded, clears ComputerThinking and CurrentTurn.
   virtual void GameOver(int winner) = 0;
-  // Status bar panels 2 and 3: each side's cards left.
-  virtual void ShowPileCounts() = 0;
   // Fills the game record from the table and writes it as that record of
   // the move file.
   virtual void WriteMoveRecord(int record) = 0;
@@ -93,6 +93,8 @@ struct MoveServices {
   float ThinkDelay = 0;     // seconds the computer pauses after each step (SpeedFactor of ThinkLevel)
   OnlineMove NetMove;       // the local move being made, as it will be sent to the peer
   SearchFindings findings;  // what the searches found for the move that follows them, the computer's above all
+  platform::BuiltLater<table::TableNeighbours>
+      counts;  // status bar panels 2 and 3, each side's cards left; none: no status bar
 };
 
 // What became of a move operation. A refusal changes nothing: local legal
