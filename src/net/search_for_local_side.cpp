@@ -54,7 +54,6 @@ class ScratchTable : private table::UnseenTableView, private table::SoundEffects
   void WriteMoveRecord(int) override {}
   void SaveGameRecord() override {}
   bool Move_Transmit_PlayCard(const play::OnlineMove&) override { return true; }
-  void EnableNextTip(bool) override {}
 
   table::PileArrays piles_;
   play::PlayState state_;

@@ -20,6 +20,7 @@ TurnCycle::TurnCycle(const TurnCycleParts& parts) : p_(parts) {
   FrmPlay& view = p_.view;
   moves_ = std::make_unique<MoveServices>(p_.piles, p_.state, view, p_.sfx, p_.wait, p_.guard, *this, p_.net,
                                           p_.player.ThinkDelay);
+  moves_->tutorial = p_.tutorial;
   moves_->counts = p_.scoreBoard;
   online_ = std::make_unique<OnlineStateAnswers>(p_.net, p_.exchange, *moves_);
   computer_ = std::make_unique<ComputerPlayer>(*moves_);
@@ -37,6 +38,7 @@ TurnCycle::TurnCycle(const TurnCycleParts& parts) : p_(parts) {
       .wait = p_.wait,
       .hooks = *this,
       .panels = p_.scoreBoard,
+      .tutorial = p_.tutorial,
   });
   gameOver_ = std::make_unique<GameOverServices>(GameOverServices{
       .piles = p_.piles,
@@ -145,8 +147,5 @@ void TurnCycle::RedrawTable() { p_.view.RedrawTable(); }
 // ---- The tutorial and the windows beside the table ----
 
 void TurnCycle::ComputerTurn() { computer_->ComputerTurn(); }
-
-void TurnCycle::EnableNextTip(bool enabled) { p_.tutorial->EnableNextTip(enabled); }
-void TurnCycle::ShowTutorialNext() { p_.tutorial->ShowTutorialNext(); }
 
 }  // namespace play

@@ -112,11 +112,9 @@ class TurnCycle : public table::DealHooks,
   // PlayHooks
   void WriteMoveRecord(int record) override;
   bool Move_Transmit_PlayCard(const OnlineMove& move) override;
-  void EnableNextTip(bool enabled) override;
   // SavedGameHooks
   void ClearTable() override;
   void RedrawTable() override;
-  void ShowTutorialNext() override;
   void ComputerTurn() override;
   // NewGameHooks: a close asked for while a wait ran (a deal, the
   // computer's turn, a pause) only set Exiting; the command that started

@@ -55,7 +55,6 @@ struct Player : play::NetGameEnd, play::ScorePanels, play::NetProgramHooks, play
   void WriteMoveRecord(int) override {}
   void SaveGameRecord() override {}
   bool Move_Transmit_PlayCard(const play::OnlineMove& move) override { return game->Move_Transmit_PlayCard(move); }
-  void EnableNextTip(bool) override {}
 
   Side side;
   table::PileArrays piles;

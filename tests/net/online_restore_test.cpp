@@ -25,7 +25,7 @@ using net_test::RunUntil;
 using net_test::Side;
 using net_test::When;
 
-class FakeSavedHooks : public play::SavedGameHooks, public play::ScorePanels {
+class FakeSavedHooks : public play::SavedGameHooks, public play::ScorePanels, public play::SavedGameTutorial {
  public:
   void ClearTable() override {}
   void RedrawTable() override { ++redraws; }
@@ -70,6 +70,7 @@ struct Player {
                                         side.guard,
                                         side.ui,
                                         side.wait,
+                                        savedHooks,
                                         savedHooks,
                                         savedHooks};
   play::CommandState commands;

@@ -16,7 +16,7 @@
 
 namespace testing_support {
 
-class FakePlayHooks : public play::PlayHooks, public table::TableNeighbours {
+class FakePlayHooks : public play::PlayHooks, public play::NextTipButton, public table::TableNeighbours {
  public:
   explicit FakePlayHooks(play::PlayState& state) : state_(state) {}
 
@@ -56,6 +56,7 @@ class FakePlayHooks : public play::PlayHooks, public table::TableNeighbours {
 struct MoveRig {
   MoveRig() {
     wait.SetTimeScale(0);
+    services.tutorial = hooks;
     services.counts = hooks;
   }
 

@@ -396,7 +396,6 @@ class SimulatedGame : private table::UnseenTableView,
   void WriteMoveRecord(int) override {}
   void SaveGameRecord() override {}
   bool Move_Transmit_PlayCard(const play::OnlineMove&) override { return true; }
-  void EnableNextTip(bool) override {}
 
   // --- table::DealHooks
   table::Turn WhoGoesFirst(int rule) override {

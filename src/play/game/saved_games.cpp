@@ -337,7 +337,7 @@ RestoreResult RestoreGame(SavedGameServices& s, const RestoreContext& ctx, int r
       WriteRecord(file, kGameStartRecord, sv.GameRec);
       st.TurnCount = 1;
       s.view.LayOutPiles();
-      s.hooks.ShowTutorialNext();
+      if (s.tutorial) s.tutorial->ShowTutorialNext();
       s.wait.WaitUntil([&st] { return st.TutorialContinue; });
       if (st.TutorialMode) st.TutorialContinue = false;
       s.view.StartClockAt(clock);

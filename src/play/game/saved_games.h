@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/built_later.h"
 #include "platform/recordfile.h"
 #include "platform/ui.h"
 #include "play/game/match_panel.h"
@@ -105,10 +106,17 @@ class SavedGameHooks {
   // Decides which side moves first by the rule, puts the announcement into
   // Message and returns Turn::Local or Turn::Opponent.
   virtual table::Turn WhoGoesFirst(int FirstPlayerRule) = 0;
-  // Shows and enables the tutorial's Next button (cmdNextTip(0)).
-  virtual void ShowTutorialNext() = 0;
   // Plays the computer's turn.
   virtual void ComputerTurn() = 0;
+};
+
+// The tutorial window, as a restored tutorial game reaches it; the tutorial
+// answers.
+class SavedGameTutorial {
+ public:
+  virtual ~SavedGameTutorial() = default;
+  // Shows and enables the tutorial's Next button (cmdNextTip(0)).
+  virtual void ShowTutorialNext() = 0;
 };
 
 // What the record operations work on and talk to.
@@ -123,7 +131,8 @@ struct SavedGameServices {
   platform::UiService& ui;
   platform::WaitService& wait;
   SavedGameHooks& hooks;
-  ScorePanels& panels;  // the pile counts, the match panels and the score record
+  ScorePanels& panels;                                 // the pile counts, the match panels and the score record
+  platform::BuiltLater<SavedGameTutorial> tutorial{};  // none: no tutorial window
 };
 
 // Opens DataPath + "backup4.sav" as the saved-games file for the run.

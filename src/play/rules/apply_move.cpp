@@ -47,6 +47,10 @@ MoveResult Refuse(const char* operation, MoveResult result, int pile) {
   return result;
 }
 
+void EnableNextTip(MoveServices& s, bool enabled) {
+  if (s.tutorial) s.tutorial->EnableNextTip(enabled);
+}
+
 // The tutorial holds the table until its Next button is pressed. A tutorial
 // closed meanwhile leaves the table free for good.
 void WaitForTutorial(MoveServices& s) {
@@ -235,9 +239,9 @@ void TurnOpponentStock(MoveServices& s) {
   s.state.StockTurned = true;
   if (s.state.TutorialMode) {
     s.state.TutorialContinue = false;
-    s.hooks.EnableNextTip(true);
+    EnableNextTip(s, true);
     WaitForTutorial(s);
-    if (s.state.TutorialMode) s.hooks.EnableNextTip(false);
+    if (s.state.TutorialMode) EnableNextTip(s, false);
   }
 }
 
@@ -310,10 +314,10 @@ MoveResult RemoveFromSourcePile(MoveServices& s, PileControl source, int index) 
     s.hooks.WriteMoveRecord(s.state.TempMoveNumber);
   }
   if (s.state.TutorialMode) {
-    s.hooks.EnableNextTip(true);
+    EnableNextTip(s, true);
     if (s.state.CurrentTurn == table::Turn::Local) s.view.EnablePiles(false);
     WaitForTutorial(s);
-    if (s.state.TutorialMode && s.state.CurrentTurn == table::Turn::Opponent) s.hooks.EnableNextTip(false);
+    if (s.state.TutorialMode && s.state.CurrentTurn == table::Turn::Opponent) EnableNextTip(s, false);
   }
   if (s.counts) s.counts->ShowPileCounts();
   return MoveResult::Applied;

@@ -61,6 +61,13 @@ class PlayHooks {
   // Sends the local move to the peer and waits for the exchange to finish.
   // False when the peer left, ended the game or started a new one meanwhile.
   virtual bool Move_Transmit_PlayCard(const OnlineMove& move) = 0;
+};
+
+// The tutorial window's Next button, as the moves of a tutorial game reach
+// it; the tutorial answers.
+class NextTipButton {
+ public:
+  virtual ~NextTipButton() = default;
   // Enables or disables the tutorial window's Next button cmdNextTip(0).
   virtual void EnableNextTip(bool enabled) = 0;
 };
@@ -93,6 +100,7 @@ struct MoveServices {
   float ThinkDelay = 0;     // seconds the computer pauses after each step (SpeedFactor of ThinkLevel)
   OnlineMove NetMove;       // the local move being made, as it will be sent to the peer
   SearchFindings findings;  // what the searches found for the move that follows them, the computer's above all
+  platform::BuiltLater<NextTipButton> tutorial;  // none: no tutorial window
   platform::BuiltLater<table::TableNeighbours>
       counts;  // status bar panels 2 and 3, each side's cards left; none: no status bar
 };

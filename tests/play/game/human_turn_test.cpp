@@ -54,7 +54,6 @@ class FakePlayHooks : public play::PlayHooks, public table::TableNeighbours {
     sent.push_back(move);
     return true;
   }
-  void EnableNextTip(bool) override {}
 
   std::vector<int> gameOvers, moveRecords;
   int pileCounts = 0, turnBackups = 0;

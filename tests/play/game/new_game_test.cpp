@@ -27,7 +27,11 @@ using table::TableLabel;
 
 // The deal's, the records' and the new game's calls into the rest of the
 // game, recorded.
-class FakeGame : public table::DealHooks, public SavedGameHooks, public ScorePanels, public NewGameHooks {
+class FakeGame : public table::DealHooks,
+                 public SavedGameHooks,
+                 public ScorePanels,
+                 public SavedGameTutorial,
+                 public NewGameHooks {
  public:
   explicit FakeGame(play::PlayState& state) : state_(state) {}
   table::Turn WhoGoesFirst(int) override { return firstPlayer; }
@@ -98,7 +102,8 @@ class NewGameTest : public ::testing::Test {
   bool stalemateDeclared = false;
   NetState net;
   SavedGameServices savedServices{
-      piles, state, saved, {scores, matchOn, matchPoints}, sample.SampleGameNumber, view, guard, ui, wait, game, game};
+      piles, state, saved, {scores, matchOn, matchPoints}, sample.SampleGameNumber, view, guard, ui, wait,
+      game,  game,  game};
   NewGameServices s{table::DealServices{piles, state, view, sfx, wait, ui, game},
                     savedServices,
                     guard,
