@@ -23,6 +23,7 @@ TurnCycle::TurnCycle(const TurnCycleParts& parts) : p_(parts) {
   moves_->tutorial = p_.tutorial;
   moves_->counts = p_.scoreBoard;
   online_ = std::make_unique<OnlineStateAnswers>(p_.net, p_.exchange, *moves_);
+  moves_->online = *online_;
   computer_ = std::make_unique<ComputerPlayer>(*moves_);
   saved_ = std::make_unique<SavedGameServices>(SavedGameServices{
       .piles = p_.piles,
@@ -134,11 +135,6 @@ void TurnCycle::GameOver(int winner) {
 void TurnCycle::WriteMoveRecord(int record) {
   FillGameRecord(*saved_);
   play::WriteMoveRecord(*saved_, static_cast<std::int16_t>(record));
-}
-
-// Never asked offline; network play sends the move.
-bool TurnCycle::Move_Transmit_PlayCard(const OnlineMove& move) {
-  return p_.net.PeerPresent() && p_.exchange->Move_Transmit_PlayCard(move);
 }
 
 void TurnCycle::ClearTable() { p_.view.ClearTable(); }

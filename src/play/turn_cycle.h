@@ -111,7 +111,6 @@ class TurnCycle : public table::DealHooks,
   void GameOver(int winner) override;
   // PlayHooks
   void WriteMoveRecord(int record) override;
-  bool Move_Transmit_PlayCard(const OnlineMove& move) override;
   // SavedGameHooks
   void ClearTable() override;
   void RedrawTable() override;

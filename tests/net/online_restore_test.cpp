@@ -49,6 +49,7 @@ struct Player {
                                                        return restoreFromSlot && restoreFromSlot();
                                                      }}) {
     saved.SavedGamesFile.Open(side.folders.DataPath + play::kSavedGamesFileName, play::kSavedGameRecordLength);
+    playHooks.AnswerFor(moves);
   }
   play::NetPlayParts Parts() { return side.Parts(side.hooks); }
   Side side;

@@ -16,9 +16,20 @@
 
 namespace testing_support {
 
-class FakePlayHooks : public play::PlayHooks, public play::NextTipButton, public table::TableNeighbours {
+class FakePlayHooks : public play::PlayHooks,
+                      public play::NextTipButton,
+                      public play::MoveTransmitter,
+                      public table::TableNeighbours {
  public:
   explicit FakePlayHooks(play::PlayState& state) : state_(state) {}
+
+  // The move operations ask this fake for the tutorial's Next button, the
+  // peer and the pile counts too.
+  void AnswerFor(play::MoveServices& services) {
+    services.tutorial = *this;
+    services.online = *this;
+    services.counts = *this;
+  }
 
   // Game over as the scoring code leaves it.
   void GameOver(int winner) override {
@@ -56,8 +67,7 @@ class FakePlayHooks : public play::PlayHooks, public play::NextTipButton, public
 struct MoveRig {
   MoveRig() {
     wait.SetTimeScale(0);
-    services.tutorial = hooks;
-    services.counts = hooks;
+    hooks.AnswerFor(services);
   }
 
   table::PileArrays piles;

@@ -164,6 +164,7 @@ struct GameResult {
 // One game from one seed. The deal is the game's own shuffle and deal.
 class SimulatedGame : private table::UnseenTableView,
                       private play::PlayHooks,
+                      private play::MoveTransmitter,
                       private table::TableNeighbours,
                       private table::DealHooks,
                       private table::SoundEffects {
@@ -178,6 +179,7 @@ class SimulatedGame : private table::UnseenTableView,
         wait_(wait),
         services_{piles_, state_, *this, *this, wait, guard_, *this, net_, thinkDelay, {}},
         computer_(services_) {
+    services_.online = static_cast<play::MoveTransmitter&>(*this);
     services_.counts = static_cast<table::TableNeighbours&>(*this);
   }
 

@@ -10,6 +10,7 @@
 #include "play/game/match_panel.h"
 #include "play/game/new_game.h"
 #include "play/records/score_records.h"
+#include "play/rules/apply_move.h"
 #include "play/state/net_state.h"
 #include "play/state/play_state.h"
 
@@ -118,10 +119,11 @@ struct NetPlayParts {
       scoresWindow;  // closed when open, so that it shows the player's own scores next time
 };
 
-// Game over's and the new game's questions about the connection, answered
-// from the state; the exchanges go to the online exchange while a peer is
-// there (a final move without one is reported as not delivered).
-class OnlineStateAnswers : public GameOverNetwork, public NewGameNetwork {
+// Game over's, the new game's and the moves' questions about the
+// connection, answered from the state; the exchanges go to the online
+// exchange while a peer is there (a move without one is reported as not
+// delivered).
+class OnlineStateAnswers : public GameOverNetwork, public NewGameNetwork, public MoveTransmitter {
  public:
   // moves: the move operations whose last move a final move sends, and
   // which replay the peer's turn.
@@ -137,6 +139,7 @@ class OnlineStateAnswers : public GameOverNetwork, public NewGameNetwork {
   }
   // The move the local move code has just made, as the peer will read it.
   bool TransmitFinalMove() override;
+  bool Move_Transmit_PlayCard(const OnlineMove& move) override;
   void AcknowledgeFinalMove() override {
     if (net_.PeerPresent()) exchange_->AcknowledgeFinalMove();
   }

@@ -305,7 +305,7 @@ MoveResult RemoveFromSourcePile(MoveServices& s, PileControl source, int index) 
 
   if (LocalOnlineMove(s)) {
     s.view.EnablePiles(false);
-    if (!s.hooks.Move_Transmit_PlayCard(s.NetMove)) return MoveResult::Applied;
+    if (!s.online || !s.online->Move_Transmit_PlayCard(s.NetMove)) return MoveResult::Applied;
   }
   // The tutorial's moves are recorded too: a learner who leaves it with
   // Backspace takes the last one back.

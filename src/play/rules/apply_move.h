@@ -7,8 +7,8 @@
 //
 // This lives in play rather than beside the pile arrays in table because
 // taking a card off its pile ends the game, writes the move file and hands
-// the move to the online peer: game play's business, reached through
-// PlayHooks.
+// the move to the online peer: game play's business, reached through the
+// parts MoveServices is handed.
 
 #include <QString>
 #include <cstdint>
@@ -44,9 +44,8 @@ struct OnlineMove {
   bool operator==(const OnlineMove&) const = default;
 };
 
-// Calls the move operations and the computer's turn make into parts of the
-// game that live elsewhere: game over, the saved-game and move files, the
-// online exchange and the tutorial window.
+// Calls the move operations and the computer's turn make into the turn
+// cycle: game over and the saved-game and move files.
 class PlayHooks {
  public:
   virtual ~PlayHooks() = default;
@@ -58,8 +57,16 @@ class PlayHooks {
   virtual void WriteMoveRecord(int record) = 0;
   // The one-turn backup of the saved-games file, chosen by TurnCount.
   virtual void SaveGameRecord() = 0;
+};
+
+// The online peer, as the local moves reach it; the online game's answers
+// to play answer.
+class MoveTransmitter {
+ public:
+  virtual ~MoveTransmitter() = default;
   // Sends the local move to the peer and waits for the exchange to finish.
-  // False when the peer left, ended the game or started a new one meanwhile.
+  // False when there is no peer, or when it left, ended the game or started
+  // a new one meanwhile.
   virtual bool Move_Transmit_PlayCard(const OnlineMove& move) = 0;
 };
 
@@ -101,6 +108,7 @@ struct MoveServices {
   OnlineMove NetMove;       // the local move being made, as it will be sent to the peer
   SearchFindings findings;  // what the searches found for the move that follows them, the computer's above all
   platform::BuiltLater<NextTipButton> tutorial;  // none: no tutorial window
+  platform::BuiltLater<MoveTransmitter> online;  // none: offline
   platform::BuiltLater<table::TableNeighbours>
       counts;  // status bar panels 2 and 3, each side's cards left; none: no status bar
 };

@@ -37,7 +37,7 @@ namespace {
 
 constexpr CardCode Card(int suit, int rank) { return static_cast<CardCode>((suit - 1) * 13 + rank); }
 
-class FakePlayHooks : public play::PlayHooks, public table::TableNeighbours {
+class FakePlayHooks : public play::PlayHooks, public play::MoveTransmitter, public table::TableNeighbours {
  public:
   explicit FakePlayHooks(play::PlayState& state) : state_(state) {}
   void GameOver(int winner) override {
@@ -83,6 +83,7 @@ class FakeNeighbours : public play::HumanTurnTutorial,
 class HumanTurnTest : public ::testing::Test, protected testing_support::TableRigOf<play::PlayState> {
  protected:
   HumanTurnTest() {
+    moves.online = hooks;
     moves.counts = hooks;
     turn = std::make_unique<HumanTurn>(play::HumanTurnServices{
         moves, *frmPlay, computer, ui, channel, settings, "/data/", neighbours, neighbours, neighbours, neighbours});
