@@ -159,7 +159,7 @@ bool OnlineRestore::SendRecover() {
   conn_.SendNetMessage(QString::fromLatin1(kTagRS), play::kNetPeerSocket);
   view.SetLabelVisible(TableLabel::StatusMsg, false);
   parts_.moves.sfx.PlaySfx(kHandOverEffect);
-  parts_.saved.hooks.RedrawTable();
+  parts_.saved.painting.RedrawTable();
   conn_.ClearNetDataText();
   view.SetLabel(TableLabel::lblTurn, QString());
   return true;
@@ -202,7 +202,7 @@ bool OnlineRestore::GetRecover() {
   play::SaveScoreRec(scores, p.scoreStore);
 
   parts_.saved.panels.ShowPileCounts();
-  parts_.saved.hooks.RedrawTable();
+  parts_.saved.painting.RedrawTable();
   // No move until the Deal button has answered the host: a move before it
   // would reach a host that still waits for that answer.
   view.EnablePiles(false);

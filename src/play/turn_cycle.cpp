@@ -39,6 +39,7 @@ TurnCycle::TurnCycle(const TurnCycleParts& parts) : p_(parts) {
       .wait = p_.wait,
       .hooks = *this,
       .panels = p_.scoreBoard,
+      .painting = p_.view,
       .tutorial = p_.tutorial,
   });
   gameOver_ = std::make_unique<GameOverServices>(GameOverServices{
@@ -136,9 +137,6 @@ void TurnCycle::WriteMoveRecord(int record) {
   FillGameRecord(*saved_);
   play::WriteMoveRecord(*saved_, static_cast<std::int16_t>(record));
 }
-
-void TurnCycle::ClearTable() { p_.view.ClearTable(); }
-void TurnCycle::RedrawTable() { p_.view.RedrawTable(); }
 
 // ---- The tutorial and the windows beside the table ----
 

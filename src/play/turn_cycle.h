@@ -112,8 +112,6 @@ class TurnCycle : public table::DealHooks,
   // PlayHooks
   void WriteMoveRecord(int record) override;
   // SavedGameHooks
-  void ClearTable() override;
-  void RedrawTable() override;
   void ComputerTurn() override;
   // NewGameHooks: a close asked for while a wait ran (a deal, the
   // computer's turn, a pause) only set Exiting; the command that started

@@ -25,7 +25,10 @@ using net_test::RunUntil;
 using net_test::Side;
 using net_test::When;
 
-class FakeSavedHooks : public play::SavedGameHooks, public play::ScorePanels, public play::SavedGameTutorial {
+class FakeSavedHooks : public play::SavedGameHooks,
+                       public play::ScorePanels,
+                       public play::TablePainting,
+                       public play::SavedGameTutorial {
  public:
   void ClearTable() override {}
   void RedrawTable() override { ++redraws; }
@@ -71,6 +74,7 @@ struct Player {
                                         side.guard,
                                         side.ui,
                                         side.wait,
+                                        savedHooks,
                                         savedHooks,
                                         savedHooks,
                                         savedHooks};

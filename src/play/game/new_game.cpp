@@ -158,7 +158,7 @@ NewGameResult NewGame(NewGameServices& s) {
     // The host has handed the whole table over: nothing to deal, the
     // table shown as it now stands.
     s.deal.sfx.PlaySfx(kHandOverEffect);
-    s.saved.hooks.RedrawTable();
+    s.saved.painting.RedrawTable();
     ShowTurnStatus(st, true, view);
   } else {
     table::DealOpening opening = s.network ? s.network->Opening() : table::DealOpening{};

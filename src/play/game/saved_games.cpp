@@ -263,7 +263,7 @@ RestoreResult RestoreGame(SavedGameServices& s, const RestoreContext& ctx, int r
   }
 
   PlayState& st = s.state;
-  s.hooks.ClearTable();
+  s.painting.ClearTable();
   if (ctx.Online) s.view.EnablePiles(false);
   s.view.SetImageVisible(table::TableImage::cmdDeal, false);
   sv.GameRec = rec;
@@ -272,7 +272,7 @@ RestoreResult RestoreGame(SavedGameServices& s, const RestoreContext& ctx, int r
   if (fileNo == GameFile::SavedGames) sv.UnwrittenStart.clear();
   const double clock = LoadGameRecord(s, ctx.Online).value_or(0.0);
   s.panels.ShowPileCounts();
-  if (!st.TutorialMode) s.hooks.RedrawTable();
+  if (!st.TutorialMode) s.painting.RedrawTable();
 
   if (restart && ctx.FirstPlayerRule == table::kFirstPlayerCoinToss &&
       s.ui.MsgBox(QString::fromLatin1(kCoinTossQuestion), platform::vbYesNo, QString::fromLatin1(kRestartTitle)) ==

@@ -99,15 +99,22 @@ struct RestoreContext {
 class SavedGameHooks {
  public:
   virtual ~SavedGameHooks() = default;
-  // Empties the piles and the table's pictures, labels and turn state.
-  virtual void ClearTable() = 0;
-  // Paints every pile from the pile arrays.
-  virtual void RedrawTable() = 0;
   // Decides which side moves first by the rule, puts the announcement into
   // Message and returns Turn::Local or Turn::Opponent.
   virtual table::Turn WhoGoesFirst(int FirstPlayerRule) = 0;
   // Plays the computer's turn.
   virtual void ComputerTurn() = 0;
+};
+
+// The table window as restoring empties and paints it; the table window
+// answers.
+class TablePainting {
+ public:
+  virtual ~TablePainting() = default;
+  // Empties the piles and the table's pictures, labels and turn state.
+  virtual void ClearTable() = 0;
+  // Paints every pile from the pile arrays.
+  virtual void RedrawTable() = 0;
 };
 
 // The tutorial window, as a restored tutorial game reaches it; the tutorial
@@ -132,6 +139,7 @@ struct SavedGameServices {
   platform::WaitService& wait;
   SavedGameHooks& hooks;
   ScorePanels& panels;                                 // the pile counts, the match panels and the score record
+  TablePainting& painting;                             // the table window
   platform::BuiltLater<SavedGameTutorial> tutorial{};  // none: no tutorial window
 };
 

@@ -132,7 +132,6 @@ void MenuCommands::StartOrEndMatch() {
   ScoreState& sc = s_.scores;
   platform::UiService& ui = s_.saved.ui;
   ScorePanels& panels = s_.saved.panels;
-  SavedGameHooks& hooks = s_.saved.hooks;
   bool justEnded = false;
   if (!sc.MatchOn) {
     // Whether the unfinished match goes on is this command's own answer,
@@ -171,7 +170,7 @@ void MenuCommands::StartOrEndMatch() {
       s_.windows.online.SendEndGame(true);
       panels.SaveScoreRec();
       s_.saved.state.GameEnded = true;
-      hooks.ClearTable();
+      s_.saved.painting.ClearTable();
       s_.saved.view.SetLabel(table::TableLabel::lblTurn, "You've ended this Match.");
       s_.windows.online.ExchangeStalemateReset();
       return;

@@ -30,6 +30,7 @@ using table::TableLabel;
 class FakeGame : public table::DealHooks,
                  public SavedGameHooks,
                  public ScorePanels,
+                 public TablePainting,
                  public SavedGameTutorial,
                  public NewGameHooks {
  public:

@@ -33,7 +33,7 @@ using testing_support::DealtTable;
 using testing_support::HandToWaste;
 
 // Records what restoring asked of the rest of the game.
-class FakeHooks : public SavedGameHooks, public ScorePanels, public SavedGameTutorial {
+class FakeHooks : public SavedGameHooks, public ScorePanels, public TablePainting, public SavedGameTutorial {
  public:
   void ClearTable() override { ++clears; }
   void RedrawTable() override { ++redraws; }
@@ -106,8 +106,9 @@ class SavedGamesTest : public ::testing::Test {
   platform::FakeUi ui;
   platform::WaitService wait;
   FakeHooks hooks;
-  SavedGameServices s{piles, state, saved, {scores, matchOn, matchPoints}, sampleGameNumber, view, guard, ui, wait,
-                      hooks, hooks, hooks};
+  SavedGameServices s{
+      piles, state, saved, {scores, matchOn, matchPoints}, sampleGameNumber, view, guard, ui, wait, hooks,
+      hooks, hooks, hooks};
   RestoreContext ctx;
   Refusal refusal{"No game here.", "Restore"};
 };
@@ -510,7 +511,7 @@ TEST_F(SavedGamesTest, ADealThatCannotBeBackedUpLeavesTheFileAsItWasAndSaysSoOnc
     saved.SavedGamesFile.ReportFailuresTo(&failures);
     saved.MoveFile.ReportFailuresTo(&failures);
     SavedGameServices other{
-        piles, state, saved, {scores, matchOn, matchPoints}, sampleGameNumber, view, guard, childUi, wait,
+        piles, state, saved, {scores, matchOn, matchPoints}, sampleGameNumber, view, guard, childUi, wait, hooks,
         hooks, hooks, hooks};
     piles = DealtTable(51);
     state.TurnCount = 0;
