@@ -40,6 +40,7 @@ TurnCycle::TurnCycle(const TurnCycleParts& parts) : p_(parts) {
       .hooks = *this,
       .panels = p_.scoreBoard,
       .painting = p_.view,
+      .computer = *computer_,
       .tutorial = p_.tutorial,
   });
   gameOver_ = std::make_unique<GameOverServices>(GameOverServices{
@@ -137,9 +138,5 @@ void TurnCycle::WriteMoveRecord(int record) {
   FillGameRecord(*saved_);
   play::WriteMoveRecord(*saved_, static_cast<std::int16_t>(record));
 }
-
-// ---- The tutorial and the windows beside the table ----
-
-void TurnCycle::ComputerTurn() { computer_->ComputerTurn(); }
 
 }  // namespace play

@@ -111,8 +111,6 @@ class TurnCycle : public table::DealHooks,
   void GameOver(int winner) override;
   // PlayHooks
   void WriteMoveRecord(int record) override;
-  // SavedGameHooks
-  void ComputerTurn() override;
   // NewGameHooks: a close asked for while a wait ran (a deal, the
   // computer's turn, a pause) only set Exiting; the command that started
   // it completes the close here when it returns.

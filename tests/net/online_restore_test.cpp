@@ -28,6 +28,7 @@ using net_test::When;
 class FakeSavedHooks : public play::SavedGameHooks,
                        public play::ScorePanels,
                        public play::TablePainting,
+                       public play::ComputerOpponent,
                        public play::SavedGameTutorial {
  public:
   void ClearTable() override {}
@@ -38,7 +39,7 @@ class FakeSavedHooks : public play::SavedGameHooks,
   void SaveScoreRec() override {}
   table::Turn WhoGoesFirst(int) override { return table::Turn::Local; }
   void ShowTutorialNext() override {}
-  void ComputerTurn() override {}
+  play::TurnReport ComputerTurn() override { return {}; }
   int redraws = 0;
 };
 
@@ -74,6 +75,7 @@ struct Player {
                                         side.guard,
                                         side.ui,
                                         side.wait,
+                                        savedHooks,
                                         savedHooks,
                                         savedHooks,
                                         savedHooks,

@@ -186,7 +186,7 @@ NewGameResult NewGame(NewGameServices& s) {
     if (Online(s)) {
       s.network->Opponent();
     } else {
-      s.hooks.ComputerTurn();
+      s.saved.computer.ComputerTurn();
     }
     if (s.deal.wait.Exiting()) return NewGameResult::Exiting;
     if (st.CurrentTurn == table::Turn::Local) view.SetImageVisible(TableImage::ImgTurn1, true);

@@ -343,7 +343,7 @@ RestoreResult RestoreGame(SavedGameServices& s, const RestoreContext& ctx, int r
       s.view.StartClockAt(clock);
     }
     if (s.wait.Exiting()) return RestoreResult::Restored;
-    s.hooks.ComputerTurn();
+    s.computer.ComputerTurn();
   } else if (s.piles.StockCount[0] == 0 && s.piles.WasteCount[0] == 0) {
     HandEmptyHint(s.view);
   }

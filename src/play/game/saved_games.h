@@ -11,6 +11,7 @@
 #include "platform/built_later.h"
 #include "platform/recordfile.h"
 #include "platform/ui.h"
+#include "play/computer/computer_player.h"
 #include "play/game/match_panel.h"
 #include "play/records/saved_game_record.h"
 #include "play/records/score_record.h"
@@ -93,17 +94,13 @@ struct RestoreContext {
   bool RestoringPreviousTurn = false;  // the Previous Turn command is restoring
 };
 
-// Procedures of the rest of the game that saving and restoring call. The
-// table window, the score code, the rules and the computer player implement
-// them; the program wires them at start-up.
+// What restoring asks of the turn cycle.
 class SavedGameHooks {
  public:
   virtual ~SavedGameHooks() = default;
   // Decides which side moves first by the rule, puts the announcement into
   // Message and returns Turn::Local or Turn::Opponent.
   virtual table::Turn WhoGoesFirst(int FirstPlayerRule) = 0;
-  // Plays the computer's turn.
-  virtual void ComputerTurn() = 0;
 };
 
 // The table window as restoring empties and paints it; the table window
@@ -140,6 +137,7 @@ struct SavedGameServices {
   SavedGameHooks& hooks;
   ScorePanels& panels;                                 // the pile counts, the match panels and the score record
   TablePainting& painting;                             // the table window
+  ComputerOpponent& computer;                          // the turn of a restored game the computer moves in
   platform::BuiltLater<SavedGameTutorial> tutorial{};  // none: no tutorial window
 };
 

@@ -31,6 +31,7 @@ class FakeGame : public table::DealHooks,
                  public SavedGameHooks,
                  public ScorePanels,
                  public TablePainting,
+                 public ComputerOpponent,
                  public SavedGameTutorial,
                  public NewGameHooks {
  public:
@@ -45,11 +46,12 @@ class FakeGame : public table::DealHooks,
   void ShowMatchPoints(bool) override {}
   void SaveScoreRec() override {}
   void ShowTutorialNext() override { state_.TutorialContinue = true; }
-  void ComputerTurn() override {
+  TurnReport ComputerTurn() override {
     ++computerTurns;
     thinkingDuringTurn = state_.ComputerThinking;
     abortSeenByTurn = state_.AbortComputerTurn;
     if (onComputerTurn) onComputerTurn();
+    return {};
   }
   void FinishTopLevelCommand() override { ++finishes; }
 
@@ -103,7 +105,7 @@ class NewGameTest : public ::testing::Test {
   bool stalemateDeclared = false;
   NetState net;
   SavedGameServices savedServices{
-      piles, state, saved, {scores, matchOn, matchPoints}, sample.SampleGameNumber, view, guard, ui, wait,
+      piles, state, saved, {scores, matchOn, matchPoints}, sample.SampleGameNumber, view, guard, ui, wait, game, game,
       game,  game,  game};
   NewGameServices s{table::DealServices{piles, state, view, sfx, wait, ui, game},
                     savedServices,

@@ -33,7 +33,11 @@ using testing_support::DealtTable;
 using testing_support::HandToWaste;
 
 // Records what restoring asked of the rest of the game.
-class FakeHooks : public SavedGameHooks, public ScorePanels, public TablePainting, public SavedGameTutorial {
+class FakeHooks : public SavedGameHooks,
+                  public ScorePanels,
+                  public TablePainting,
+                  public ComputerOpponent,
+                  public SavedGameTutorial {
  public:
   void ClearTable() override { ++clears; }
   void RedrawTable() override { ++redraws; }
@@ -50,9 +54,10 @@ class FakeHooks : public SavedGameHooks, public ScorePanels, public TablePaintin
     ++tutorialNext;
     if (onTutorialNext) onTutorialNext();
   }
-  void ComputerTurn() override {
+  TurnReport ComputerTurn() override {
     ++computerTurns;
     if (onComputerTurn) onComputerTurn();
+    return {};
   }
 
   int clears = 0, redraws = 0, pileCounts = 0, matchChecks = 0, scoreSaves = 0, tutorialNext = 0, computerTurns = 0;
@@ -107,7 +112,7 @@ class SavedGamesTest : public ::testing::Test {
   platform::WaitService wait;
   FakeHooks hooks;
   SavedGameServices s{
-      piles, state, saved, {scores, matchOn, matchPoints}, sampleGameNumber, view, guard, ui, wait, hooks,
+      piles, state, saved, {scores, matchOn, matchPoints}, sampleGameNumber, view, guard, ui, wait, hooks, hooks,
       hooks, hooks, hooks};
   RestoreContext ctx;
   Refusal refusal{"No game here.", "Restore"};
@@ -511,7 +516,7 @@ TEST_F(SavedGamesTest, ADealThatCannotBeBackedUpLeavesTheFileAsItWasAndSaysSoOnc
     saved.SavedGamesFile.ReportFailuresTo(&failures);
     saved.MoveFile.ReportFailuresTo(&failures);
     SavedGameServices other{
-        piles, state, saved, {scores, matchOn, matchPoints}, sampleGameNumber, view, guard, childUi, wait, hooks,
+        piles, state, saved, {scores, matchOn, matchPoints}, sampleGameNumber, view, guard, childUi, wait, hooks, hooks,
         hooks, hooks, hooks};
     piles = DealtTable(51);
     state.TurnCount = 0;
