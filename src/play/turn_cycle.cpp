@@ -18,12 +18,11 @@ namespace play {
 
 TurnCycle::TurnCycle(const TurnCycleParts& parts) : p_(parts) {
   FrmPlay& view = p_.view;
-  moves_ = std::make_unique<MoveServices>(p_.piles, p_.state, view, p_.sfx, p_.wait, p_.guard, *this, p_.net,
-                                          p_.player.ThinkDelay);
-  moves_->tutorial = p_.tutorial;
-  moves_->counts = p_.scoreBoard;
+  moves_ = std::make_unique<MoveServices>(
+      p_.piles, p_.state, view, p_.sfx, p_.wait, p_.guard, *this, p_.net, p_.player.ThinkDelay, OnlineMove{},
+      MoveNeighbours{
+          .tutorial = p_.tutorial, .online = platform::Later<MoveTransmitter>(online_), .counts = p_.scoreBoard});
   online_ = std::make_unique<OnlineStateAnswers>(p_.net, p_.exchange, *moves_);
-  moves_->online = *online_;
   computer_ = std::make_unique<ComputerPlayer>(*moves_);
   saved_ = std::make_unique<SavedGameServices>(SavedGameServices{
       .piles = p_.piles,

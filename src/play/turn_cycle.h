@@ -2,7 +2,9 @@
 // The game's turn cycle: the deal, the moves of both sides, the computer's
 // turn, game over and the saved-game and move records. It owns the services
 // those procedures work on (the human turn works on them too) and answers
-// what they ask of each other.
+// what they ask of the deal, the turns and game over; the scoreboard, the
+// table window, the tutorial, the computer player and the online answers
+// it is handed answer the rest themselves.
 
 #include <cstdint>
 #include <memory>
@@ -15,7 +17,6 @@
 #include "play/rules/apply_move.h"
 #include "play/window/frm_play.h"
 #include "play/window/menu_commands.h"
-#include "table/card_table.h"
 #include "table/deal.h"
 
 namespace media {
@@ -105,7 +106,9 @@ class TurnCycle : public table::DealHooks,
 
   // table::DealHooks, SavedGameHooks
   table::Turn WhoGoesFirst(int FirstPlayerRule) override;
+  // table::DealHooks
   void WhoseTurn() override;
+  // table::DealHooks, PlayHooks
   void SaveGameRecord() override;
   // PlayHooks, NetGameEnd
   void GameOver(int winner) override;

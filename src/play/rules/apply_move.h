@@ -79,12 +79,20 @@ class NextTipButton {
   virtual void EnableNextTip(bool enabled) = 0;
 };
 
+// The parts of the game besides the turn cycle that the moves reach, each
+// the one that does the work.
+struct MoveNeighbours {
+  platform::BuiltLater<NextTipButton> tutorial;         // none: no tutorial window
+  platform::BuiltLater<MoveTransmitter> online;         // none: offline
+  platform::BuiltLater<table::TableNeighbours> counts;  // the status bar's pile counts; none: no status bar
+};
+
 // What the move operations and the computer's turn work on and talk to.
-// One per running program, owned by the table window.
+// One per running program, owned by the turn cycle.
 struct MoveServices {
   MoveServices(table::PileArrays& piles, PlayState& state, table::TableView& view, table::SoundEffects& sfx,
                platform::WaitService& wait, table::BusyGuard& guard, PlayHooks& hooks, const NetState& net,
-               float ThinkDelay = 0, OnlineMove NetMove = {})
+               float ThinkDelay = 0, OnlineMove NetMove = {}, const MoveNeighbours& neighbours = {})
       : piles(piles),
         state(state),
         view(view),
@@ -94,7 +102,10 @@ struct MoveServices {
         hooks(hooks),
         net(net),
         ThinkDelay(ThinkDelay),
-        NetMove(std::move(NetMove)) {}
+        NetMove(std::move(NetMove)),
+        tutorial(neighbours.tutorial),
+        online(neighbours.online),
+        counts(neighbours.counts) {}
 
   table::PileArrays& piles;
   PlayState& state;
@@ -107,10 +118,9 @@ struct MoveServices {
   float ThinkDelay = 0;     // seconds the computer pauses after each step (SpeedFactor of ThinkLevel)
   OnlineMove NetMove;       // the local move being made, as it will be sent to the peer
   SearchFindings findings;  // what the searches found for the move that follows them, the computer's above all
-  platform::BuiltLater<NextTipButton> tutorial;  // none: no tutorial window
-  platform::BuiltLater<MoveTransmitter> online;  // none: offline
-  platform::BuiltLater<table::TableNeighbours>
-      counts;  // status bar panels 2 and 3, each side's cards left; none: no status bar
+  platform::BuiltLater<NextTipButton> tutorial;         // the tutorial's Next button
+  platform::BuiltLater<MoveTransmitter> online;         // the peer the local moves go to
+  platform::BuiltLater<table::TableNeighbours> counts;  // status bar panels 2 and 3, each side's cards left
 };
 
 // What became of a move operation. A refusal changes nothing: local legal
