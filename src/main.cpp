@@ -63,7 +63,7 @@ struct Marrowdale {
                                                     .picture = program.backgrounds().Picture(),
                                                     .MatColor = program.player().MatColor};
                                               },
-                                          .restore = &onlineRestore}),
+                                          .restore = Later<net::OnlineRestore>(onlineRestore)}),
         onlineGame(connection, program.NetParts(), program.pilesForNetwork(), program.FirstPlayerRule()),
         onlineRestore(connection, onlineGame,
                       net::OnlineRestoreParts{.net = program.NetParts(),
