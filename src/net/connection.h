@@ -43,7 +43,6 @@
 #include "platform/built_later.h"
 #include "platform/version.h"
 #include "play/faces/network_play.h"
-#include "play/leaving.h"
 #include "table/backgrounds.h"
 
 namespace platform {

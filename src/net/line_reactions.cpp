@@ -6,6 +6,7 @@
 
 #include <QPushButton>
 
+#include "media/folders.h"
 #include "net/online_restore.h"
 #include "net/opponents_file.h"
 #include "platform/sound.h"

@@ -50,6 +50,18 @@ class NetworkPlay {
   virtual void FollowMainWindow(bool minimised) = 0;
 };
 
+// The online good-bye as leaving the table says it; network play
+// implements it.
+class OnlineGoodbye {
+ public:
+  virtual ~OnlineGoodbye() = default;
+  // Tells a connected peer that the player quit, flushes what was sent,
+  // and ends the connection and the online state.
+  virtual void SayGoodbye() = 0;
+  // Closes the player's opponents file when it is open.
+  virtual void CloseNetFile() = 0;
+};
+
 // The online game's exchanges with the peer; network play implements them.
 // A game start answers whether its exchange completed.
 class OnlineExchange {
