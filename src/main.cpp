@@ -26,7 +26,6 @@
 #include "play/game_program.h"
 #include "play/player_in_play.h"
 #include "play/start_up.h"
-#include "play/state/utilities.h"
 #include "play/table_look.h"
 #include "play/table_windows.h"
 #include "play/turn_cycle.h"

@@ -16,7 +16,7 @@
 #include "play/records/saved_game_record.h"
 #include "play/records/score_records.h"
 #include "play/rules/rule_checks.h"
-#include "play/state/utilities.h"
+#include "play/state/turn_line.h"
 #include "play/window/menu_commands.h"
 #include "table/busy_guard.h"
 #include "table/sound_effects.h"

@@ -8,9 +8,9 @@
 #include "play/records/score_records.h"
 #include "play/rules/who_goes_first.h"
 #include "play/score_board.h"
+#include "play/state/pause.h"
 #include "play/state/play_state.h"
 #include "play/state/top_level_command.h"
-#include "play/state/utilities.h"
 #include "play/table_look.h"
 #include "play/window/frm_play.h"
 

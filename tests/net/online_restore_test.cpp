@@ -11,7 +11,7 @@
 #include "net/online_game.h"
 #include "play/move_rig.h"
 #include "play/records/saved_game_record.h"
-#include "play/state/utilities.h"
+#include "play/state/turn_line.h"
 #include "play/table_builder.h"
 #include "support/temp_home.h"
 #include "table/card.h"

@@ -6,7 +6,7 @@
 #include "platform/version.h"
 #include "platform/wait.h"
 #include "play/state/net_state.h"
-#include "play/state/utilities.h"
+#include "play/state/turn_line.h"
 #include "table/busy_guard.h"
 #include "table/deal.h"
 #include "table/sound_effects.h"

@@ -12,7 +12,7 @@
 #include "play/move_rig.h"
 #include "play/program_on_fakes.h"
 #include "play/state/net_state.h"
-#include "play/state/utilities.h"
+#include "play/state/turn_line.h"
 #include "support/fake_ui.h"
 #include "support/temp_home.h"
 #include "table/busy_guard.h"

@@ -16,7 +16,7 @@
 #include "platform/write_failures.h"
 #include "play/game/undo.h"
 #include "play/rules/rule_checks.h"
-#include "play/state/utilities.h"
+#include "play/state/turn_line.h"
 #include "play/table_builder.h"
 #include "support/child_process.h"
 #include "support/fake_ui.h"
