@@ -224,7 +224,7 @@ class Connection : public QObject,
   void AskSaveAtEnd();
   void EndOnlineMatch();
   // The chat window's Send: the input line as a chat line.
-  void Command1_Click();
+  void cmdSend_Click();
   // The Send button, while the chat window is there: off while a move is on
   // its way to the peer.
   void EnableChatSend(bool enabled);
@@ -346,6 +346,10 @@ class Connection : public QObject,
   void ProtocolViolation(int index, PeerFault fault);
   // The peer quit (GO) or is gone: the quit handling of this side, once.
   void PeerQuit(int index);
+  // The game ends the moment the end of the connection is known, before
+  // any box tells of it or a reaction waits its turn: its clock stands, and
+  // a deal under way stops with its cards taken off the table.
+  void GameEndsNow();
 
   // The chat (chat_exchange.cpp).
   FrmChat& Chat();

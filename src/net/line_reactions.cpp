@@ -14,6 +14,7 @@
 #include "platform/version.h"
 #include "platform/wait.h"
 #include "platform/winsock.h"
+#include "table/busy_guard.h"
 #include "table/game_state.h"
 #include "table/table_view.h"
 
@@ -71,6 +72,7 @@ void Connection::GetMessage(int index, const NetMessage& m, qsizetype bytes) {
       break;
     case kMsgGO:
       peerGone_ = true;  // nothing after it is read
+      GameEndsNow();
       break;
     default: break;
   }
@@ -105,7 +107,7 @@ void Connection::RemoteReaction(int index, const NetMessage& m) {
       view.SetLabel(TableLabel::lblTurn, "You are connected to Host: " + net.OpponentName);
       view.SetStatusPanel(1, parts_.PlayerName + " vs " + net.OpponentName);
       Chat().SetLog("MD: You are connected to Host: " + net.OpponentName);
-      Chat().Command1->setEnabled(true);
+      Chat().cmdSend->setEnabled(true);
       break;
     case kMsgGS:
       if (m.value != kNoMatch) {
@@ -130,7 +132,7 @@ void Connection::RemoteReaction(int index, const NetMessage& m) {
       // The host's number names the side that begins, as seen from here.
       parts_.state.CurrentTurn = m.value == kRemoteFirst ? table::Turn::Local : table::Turn::Opponent;
       view.SetLabelVisible(TableLabel::lblWAIT, false);
-      if (frmChat_) frmChat_->Command1->setEnabled(true);
+      if (frmChat_) frmChat_->cmdSend->setEnabled(true);
       break;
     case kMsgGO: PeerQuit(index); break;
     case kMsgRC:
@@ -184,13 +186,13 @@ void Connection::HostReaction(int index, const NetMessage& m) {
       net.NetPeerInfo[1].Name = m.text;
       OpenNetPlayerFile();
       if (!play::IsOnline(net.NetConnIndex)) return;
-      Chat().Command1->setEnabled(true);
+      Chat().cmdSend->setEnabled(true);
       ShowStartPrompt();
       break;
     case kMsgGS: SetStatus(TableLabel::lblWAIT, QString(), false); break;
     case kMsgTR:
       SetStatus(TableLabel::lblWAIT, QStringLiteral(" "), false);
-      if (frmChat_) frmChat_->Command1->setEnabled(true);
+      if (frmChat_) frmChat_->cmdSend->setEnabled(true);
       break;
     case kMsgGO: PeerQuit(index); break;
     default: break;
@@ -207,9 +209,20 @@ void Connection::OpenNetPlayerFile() {
   }
 }
 
+void Connection::GameEndsNow() {
+  play::PlayState& st = parts_.state;
+  parts_.view.StopClock();
+  if (st.GameEnded) return;
+  st.GameEnded = true;
+  // A deal not yet done holds no game to save: it stops, and its cards go
+  // before the end is told.
+  if (parts_.guard.IsRunning(table::Activity::Deal) && st.TurnCount == 0) parts_.view.ClearTable();
+}
+
 void Connection::PeerQuit(int index) {
   play::NetState& net = parts_.net;
   if (!play::IsOnline(net.NetConnIndex) || quitHandled_) return;
+  GameEndsNow();
   // Handled once: whatever the peer's socket still reports while the boxes
   // below are open is not the game's any more.
   quitHandled_ = true;
@@ -248,6 +261,7 @@ void Connection::ProtocolViolation(int index, PeerFault fault) {
   // Nothing more from this peer is read or acted on, and it is told at
   // once; the box follows when no other reaction runs.
   peerGone_ = true;
+  GameEndsNow();
   received_[index].Clear();
   peerClosed_[index] = false;
   reactions_.Drop();

@@ -53,6 +53,7 @@ bool OnlineGame::RemoteGameStart() {
   conn_.EndConnectionWait();
   if (net.NetMsgKind == kMsgRS) {
     conn_.ForgetLastKind();
+    parts_.view.StartClockAt(static_cast<double>(parts_.view.ElapsedSeconds()));
     return true;
   }
   if (net.NetMsgKind != kMsgDK && (!conn_.WaitForKinds({kMsgDK, kMsgEG, kMsgGS}) || net.NetMsgKind != kMsgDK))
@@ -143,7 +144,7 @@ bool SideOutOfCards(const table::PileArrays& p, int side) {
 
 bool OnlineGame::Interrupted() const {
   const std::int16_t kind = parts_.net.NetMsgKind;
-  return !Usable() || kind == kMsgGO || kind == kMsgEG || kind == kMsgGS;
+  return !Usable() || kind == kMsgGO || kind == kMsgEG || kind == kMsgGS || kind == kMsgRC;
 }
 
 // A line of the kind may already have been dispatched while the caller
@@ -190,8 +191,8 @@ void OnlineGame::Opponent(play::MoveServices& s) {
   play::PlayState& st = s.state;
   table::PileArrays& p = s.piles;
   if (!Usable()) return;
-  s.view.SetImageVisible(table::TableImage::ImgTurn1, false);
-  s.view.SetImageVisible(table::TableImage::ImgTurn2, true);
+  s.view.SetImageVisible(table::TableImage::imgTurnPlayer, false);
+  s.view.SetImageVisible(table::TableImage::imgTurnOpponent, true);
   s.view.SetLabel(TableLabel::lblTurn, kOpponentTurnBefore + net.OpponentName + kOpponentTurnAfter);
   const bool olderPeer = QString::compare(net.PeerVersion(), QLatin1String(kCurrentPeerVersion)) < 0;
 

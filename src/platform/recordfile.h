@@ -72,6 +72,9 @@ class RecordFile {
 
   // Number of whole records in the file.
   int RecordCount() const;
+  // The file's size in bytes, cut records and extra bytes included; 0 for
+  // a closed file.
+  qint64 Size() const;
   // Record n (from 1): its bytes, all zero past the end. An empty array for
   // n < 1, a closed file, or a read that failed.
   QByteArray Read(int n) const;
@@ -138,6 +141,12 @@ QString KeepAside(const QString& path, QString* reason);
 // space nor time, else a copy. The copy's name, or empty with *reason set.
 QString KeepCopyAside(const QString& path, QString* reason);
 
+// Mends a damaged file: keeps it as it is (KeepCopyAside), then puts bytes
+// in place as the whole file (ReplaceWholeFile). The copy's name; empty
+// with *reason set when either failed, and then the file stays as it was
+// and no copy is left.
+QString MendKeepingCopyAside(const QString& path, const QByteArray& bytes, QString* reason);
+
 // Copies the file whole to target, which must not exist yet unless
 // `replace` is given; a copy that fails leaves the target as it was (none
 // stays none). Empty on success, else the system's reason ("No space left
@@ -163,6 +172,11 @@ inline constexpr char kTemporaryMark[] = ".new-";
 // A write that fails leaves the file as it was. Empty on success, else the
 // system's reason.
 QString ReplaceWholeFile(const QString& path, const QByteArray& bytes);
+
+// Puts bytes in place as a new file at path, where no file is yet, in one
+// step: a write that fails leaves no file there. Empty on success, else the
+// system's reason.
+QString PutNewFile(const QString& path, const QByteArray& bytes);
 
 // Puts bytes in place as one of the program's own working files: whatever
 // has the name (a file, a link, a hard link, a FIFO) is replaced in one

@@ -24,6 +24,7 @@
 #include "play/game/game_over.h"
 #include "play/game/new_game.h"
 #include "play/game/saved_games.h"
+#include "play/game/saved_games_file.h"
 #include "play/game/tutorial_game.h"
 #include "play/records/high_score_record.h"
 #include "play/records/player.h"
@@ -67,41 +68,120 @@ QString GarbledRecord(const PlayerRecord& r, int n) {
   return anyInRange ? QString() : "record " + QString::number(n) + " holds no setting in its range";
 }
 
+// The players file's name for a player, as far as it can be read.
+QString ReadableName(const PlayerRecord& r) {
+  QString name;
+  for (const QChar ch : vb::TrimRecord(r.Name))
+    if (ch.isPrint()) name += ch;
+  name = name.trimmed();
+  return name.isEmpty() ? QString() : "\"" + name + "\"";
+}
+
 // What the records of the players file's first bytes are worth: the first
 // damaged record's reason (a record cut short or missing is damaged too),
-// and which players are sound and which lost.
+// and which players are kept and which lost.
 struct RecordsJudged {
-  QString reason;            // of the first damaged record; empty when all are sound
-  QList<int> damaged;        // the damaged records' numbers
-  QStringList lost;          // the damaged player records' names, as far as they can be shown
-  bool soundPlayer = false;  // a player record holding a player is sound
+  QString reason;       // of the first damaged or cut record; empty when all are sound
+  QList<int> damaged;   // the records that give way to the seed's
+  QStringList lost;     // the damaged player records' names, as far as they can be shown
+  int keptPlayers = 0;  // player records holding a player that are kept, the one cut short among them
+  // A player whose record the file's end cut short after the whole name:
+  // kept, the fields cut off taken from a new player's record.
+  int cutRecord = 0;  // its number; 0: none
+  int cutLength = 0;  // the bytes of it that are kept, whole fields only
+  QString cutName;
+  int endsBefore = 0;  // the first record the file holds no byte of; 0: it holds all
 };
 
-RecordsJudged JudgeRecords(const QByteArray& bytes) {
+// Record n of the seed's players file; all zero when the seed cannot be read.
+QByteArray SeedRecord(const std::optional<QByteArray>& seed, int n) {
+  QByteArray record = seed ? seed->mid(qint64(n - 1) * kPlayerRecordLength, kPlayerRecordLength) : QByteArray();
+  record.resize(kPlayerRecordLength, '\0');
+  return record;
+}
+
+// The record a player cut short is kept as: the first `length` bytes of
+// record n, whole fields only, and the rest a new player's.
+QByteArray CutRecordKept(const QByteArray& bytes, int n, int length, const QByteArray& newPlayer) {
+  QByteArray record = newPlayer;
+  record.replace(0, length, bytes.mid(qint64(n - 1) * kPlayerRecordLength, length));
+  return record;
+}
+
+// newPlayer: the record a new player starts from, for a player cut short.
+RecordsJudged JudgeRecords(const QByteArray& bytes, const QByteArray& newPlayer) {
   RecordsJudged judged;
   for (int n = 1; n <= kPlayersFileRecords; ++n) {
     const qint64 start = qint64(n - 1) * kPlayerRecordLength;
-    const PlayerRecord r = PlayerRecord::Decode(bytes.mid(start, kPlayerRecordLength));
+    const bool player = IsPlayerRecordNumber(n);
+    PlayerRecord r = PlayerRecord::Decode(bytes.mid(start, kPlayerRecordLength));
     QString why;
-    if (bytes.size() <= start)
+    if (bytes.size() <= start) {
       why = "the file ends before record " + QString::number(n);
-    else if (bytes.size() < start + kPlayerRecordLength)
+      if (judged.endsBefore == 0) judged.endsBefore = n;
+    } else if (bytes.size() < start + kPlayerRecordLength) {
       why = "record " + QString::number(n) + " is cut short";
-    else
+      const int length = PlayerRecord::WholeFieldsLength(int(bytes.size() - start));
+      r = PlayerRecord::Decode(CutRecordKept(bytes, n, length, newPlayer));
+      // A name read whole keeps its player; what was cut off is a new
+      // player's, and the user is told so.
+      if (player && length >= PlayerRecord::kNameOffset + kNameWidth && GarbledRecord(r, n).isEmpty() &&
+          !vb::TrimRecord(r.Name).isEmpty()) {
+        judged.cutRecord = n;
+        judged.cutLength = length;
+        judged.cutName = ReadableName(r);
+        ++judged.keptPlayers;
+        if (judged.reason.isEmpty()) judged.reason = why;
+        continue;
+      }
+      // A name cut within is named as far as it can be read.
+      r = PlayerRecord::Decode(bytes.mid(start).leftJustified(kPlayerRecordLength, '\0'));
+    } else {
       why = GarbledRecord(r, n);
-    const bool player = n >= kFirstPlayerRecord && n <= kLastPlayerRecord;
-    QString name;
-    for (const QChar ch : vb::TrimRecord(r.Name))
-      if (ch.isPrint()) name += ch;
+    }
+    const QString name = ReadableName(r);
     if (why.isEmpty()) {
-      judged.soundPlayer = judged.soundPlayer || (player && !name.isEmpty());
+      if (player && !name.isEmpty()) ++judged.keptPlayers;
       continue;
     }
     if (judged.reason.isEmpty()) judged.reason = why;
     judged.damaged << n;
-    if (player && !name.trimmed().isEmpty()) judged.lost << "\"" + name.trimmed() + "\"";
+    if (player && !name.isEmpty()) judged.lost << name;
   }
   return judged;
+}
+
+// The names joined as a sentence says them: "A", "A and B", "A, B and C".
+QString Names(const QStringList& names) {
+  if (names.size() < 2) return names.join(QString());
+  return names.mid(0, names.size() - 1).join(", ") + " and " + names.last();
+}
+
+// "The player "A" could not be kept", "The players "A" and "B" could not be kept".
+QString NotKept(const QStringList& lost) {
+  return (lost.size() == 1 ? "The player " : "The players ") + Names(lost) + " could not be kept";
+}
+
+// What became of the players in a file that was mended: who was kept, who
+// was lost, and what the file's end took with it.
+QString PlayersKeptText(const RecordsJudged& judged) {
+  QString text;
+  if (!judged.lost.isEmpty())
+    text = NotKept(judged.lost) + (judged.keptPlayers > 0 ? "; the others are kept." : ".");
+  else if (judged.keptPlayers > 0)
+    text = "The players in it are kept.";
+  else
+    text = "It held no player.";
+  if (judged.cutRecord != 0)
+    text += " " + judged.cutName + ", whose record was cut short, is kept" +
+            (judged.cutLength < PlayerRecord::kScoresOffset
+                 ? QString(" with a new player's settings in place of those cut off, and the statistics start anew.")
+                 : QString(", and the statistics start anew."));
+  const int lastRead = judged.cutRecord != 0 ? judged.cutRecord : judged.endsBefore - 1;
+  if (judged.endsBefore != 0 && judged.endsBefore <= kLastPlayerRecord)
+    text += " Any players after record " + QString::number(lastRead) + " were lost with the end of the file.";
+  if (judged.damaged.contains(kSettingsRecord)) text += " Who played last is forgotten.";
+  return text;
 }
 
 // Some records are damaged, or bytes that make no record follow the last
@@ -110,49 +190,40 @@ RecordsJudged JudgeRecords(const QByteArray& bytes) {
 // seed's (no player, the shipped settings or template). The file as it was
 // is kept aside for the user first, and the file then holds its records
 // only, so that the next start finds a whole file.
-PlayersFileCheck MendPlayersFile(const media::Folders& folders, const QString& path, const QByteArray& bytes,
+PlayersFileCheck MendPlayersFile(const QString& path, const QByteArray& bytes, const std::optional<QByteArray>& seed,
                                  const RecordsJudged& judged, qint64 size) {
   PlayersFileCheck check;
   const qint64 whole = qint64(kPlayerRecordLength) * kPlayersFileRecords;
   QByteArray mended = bytes.left(whole);
-  if (!judged.damaged.isEmpty()) {
-    QString seedProblem;
-    std::optional<QByteArray> seed = platform::ReadPlainFile(folders.AppPath + kSeedPlayersFile, &seedProblem);
-    if (seed) seed->resize(whole, '\0');
-    mended.resize(whole, '\0');
-    for (const int n : judged.damaged) {
-      const qint64 start = qint64(n - 1) * kPlayerRecordLength;
-      mended.replace(start, kPlayerRecordLength,
-                     seed ? seed->mid(start, kPlayerRecordLength) : QByteArray(kPlayerRecordLength, '\0'));
-    }
-  }
+  mended.resize(whole, '\0');
+  for (const int n : judged.damaged)
+    mended.replace(qint64(n - 1) * kPlayerRecordLength, kPlayerRecordLength, SeedRecord(seed, n));
+  if (judged.cutRecord != 0)
+    mended.replace(qint64(judged.cutRecord - 1) * kPlayerRecordLength, kPlayerRecordLength,
+                   CutRecordKept(bytes, judged.cutRecord, judged.cutLength, SeedRecord(seed, kTemplateRecord)));
   const qint64 extra = size - whole;
+  const bool extraOnly = judged.reason.isEmpty();
   const QString damaged =
       "The players file " + path + " was damaged (" +
-      (judged.damaged.isEmpty() ? QString::number(extra) + (extra == 1 ? " byte" : " bytes") + " after its last record"
-                                : judged.reason) +
+      (extraOnly ? QString::number(extra) + (extra == 1 ? " byte" : " bytes") + " after its last record"
+                 : judged.reason) +
       ").";
   QString problem;
   if (const QString aside = platform::KeepCopyAside(path, &problem); !aside.isEmpty()) {
     problem = platform::ReplaceWholeFile(path, mended);
     if (problem.isEmpty()) {
       check.keptAside = aside;
-      check.message =
-          damaged + "\r\n\r\n" +
-          (judged.lost.isEmpty() ? QString("The players in it are kept.")
-                                 : (judged.lost.size() == 1 ? "The player " : "The players ") + judged.lost.join(", ") +
-                                       " could not be kept; the others are kept.") +
-          " A copy of it as it was is kept as " + aside +
-          (judged.damaged.isEmpty() ? ", and the extra bytes were taken off." : ".");
+      check.message = damaged + "\r\n\r\n" + PlayersKeptText(judged) + " A copy of it as it was is kept as " + aside +
+                      (extraOnly ? ", and the extra bytes were taken off." : ".");
       return check;
     }
     // The file stays as it was: no copy of it is needed.
     QFile::remove(aside);
   }
-  // Extra bytes may stay; a damaged player record is never played on.
-  check.ok = judged.damaged.isEmpty();
+  // Extra bytes may stay; a damaged or cut player record is never played on.
+  check.ok = extraOnly;
   check.message = (check.ok ? QString() : QString(kUnableToStartText) + "\r\n\r\n") + damaged +
-                  (check.ok ? QString("\r\n\r\nThe players in it are kept.") : QString()) +
+                  (check.ok ? "\r\n\r\n" + PlayersKeptText(judged) : QString()) +
                   " It could not be mended, so it stays as it is: " + problem;
   return check;
 }
@@ -219,8 +290,6 @@ Preflight PrepareStart(const QString& programFolder) {
     return p;
   }
   if (!seed.chatFailed.isEmpty()) p.chatFiles = media::FileProblem{seed.chatPath, seed.chatReason};
-  // A saved-games file made before the tutorial came gets its game.
-  EnsureTutorialGame(*p.folders);
   return p;
 }
 
@@ -270,7 +339,8 @@ PlayersFileCheck CheckPlayersFile(const media::Folders& folders) {
   const QString path = PlayersPath(folders);
   const qint64 whole = qint64(kPlayerRecordLength) * kPlayersFileRecords;
   const QFileInfo info(path);
-  QString found;  // what is wrong with it
+  QString found;     // what is wrong with it
+  QStringList lost;  // the players in it whose names can be read
   if (info.exists() && !info.isFile()) {
     found = info.isDir() ? "is a folder" : "is not a plain file";
   } else {
@@ -286,11 +356,14 @@ PlayersFileCheck CheckPlayersFile(const media::Folders& folders) {
     const qint64 size = file.size();
     const QByteArray bytes = file.read(whole);
     file.close();
-    const RecordsJudged judged = JudgeRecords(bytes);
+    QString seedProblem;
+    const std::optional<QByteArray> seed = platform::ReadPlainFile(folders.AppPath + kSeedPlayersFile, &seedProblem);
+    const RecordsJudged judged = JudgeRecords(bytes, SeedRecord(seed, kTemplateRecord));
     if (judged.reason.isEmpty() && size == whole) return check;
-    if (judged.soundPlayer || (judged.reason.isEmpty() && size > whole))
-      return MendPlayersFile(folders, path, bytes, judged, size);
+    if (judged.keptPlayers > 0 || (judged.reason.isEmpty() && size > whole))
+      return MendPlayersFile(path, bytes, seed, judged, size);
     found = "was damaged (" + (size == 0 ? QString("it is empty") : judged.reason) + ")";
+    lost = judged.lost;
   }
 
   // A file that cannot hold its records, or holds noise, is never played
@@ -307,7 +380,8 @@ PlayersFileCheck CheckPlayersFile(const media::Folders& folders) {
   const bool copied = copyProblem.isEmpty();
   if (copied) QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner);
   check.ok = copied;
-  check.message = "The players file " + path + " " + found + ".\r\n\r\nIt was kept as " + check.keptAside +
+  check.message = "The players file " + path + " " + found + ".\r\n\r\n" +
+                  (lost.isEmpty() ? QString() : NotKept(lost) + ". ") + "It was kept as " + check.keptAside +
                   (copied ? QString(", and a new players file was made.")
                           : ", and no new players file could be made: " + copyProblem);
   return check;
@@ -343,6 +417,39 @@ bool StartUp::OpenPlayersFile() {
 bool StartUp::Run() {
   const platform::WriteFailures::OneBoxPerCause oneBox(s_.writeFailures);
   s_.state.IsDeveloperView = DeveloperViewSwitch(s_.commandLine);
+  if (!OpenFiles()) return false;
+  ReadLastPlayer();
+  PutPicturesInPlace();
+  ShowSplashAndIntro();
+
+  st_.LargeFonts = s_.screen.LargeFonts();
+  if (const QString warning = ScreenWarning(s_.screen.WidthTwips(), st_.LargeFonts); !warning.isEmpty())
+    Tell(warning, platform::vbCritical, platform::kProgramTitle);
+
+  s_.frmPlay.FitMainWindow();
+  // A termination signal heard in the pauses or a box ends start-up before
+  // the table is shown; nothing is stored.
+  const bool doorOpen = !s_.wait.Exiting() && OpenDoor();
+  if (!doorOpen || s_.wait.Exiting()) {
+    s_.splash->Unload();
+    return false;
+  }
+  ShowTable();
+  if (s_.wait.Exiting()) return true;
+
+  if (st_.FirstStart) {
+    s_.music.CreateDefaultMusicList();
+    s_.music.LoadMusicList();
+    s_.firstStart->ShowPlayerWindow();
+    if (!s_.wait.Exiting()) s_.firstStart->ShowTutorial();
+  }
+  if (s_.state.TutorialMode) s_.frmPlay.SetImageVisible(table::TableImage::cmdDeal, false);
+  return true;
+}
+
+// The files the game cannot start without, then those it tells of and
+// mends: false where the start ends, told why.
+bool StartUp::OpenFiles() {
   if (const QFileInfo players(PlayersPath(s_.folders)); !players.exists()) {
     // A link left pointing nowhere is named with what it points to.
     if (players.isSymLink())
@@ -357,7 +464,19 @@ bool StartUp::Run() {
     return false;
   }
   if (!OpenPlayersFile()) return false;
+  const SavedGamesFileCheck savedGames =
+      CheckSavedGamesFile(s_.folders.DataPath + QString::fromLatin1(kSavedGamesFileName));
+  if (!savedGames.message.isEmpty()) Tell(savedGames.message, platform::vbExclamation, platform::kProgramTitle);
+  // A saved-games file made before the tutorial came gets its game; one
+  // still cut short is not written past its cut.
+  if (savedGames.whole) EnsureTutorialGame(s_.folders);
+  // A settings file the game cannot use is told before the splash, not in
+  // the middle of the start.
+  if (!s_.wait.Exiting()) s_.settingsStore.CheckFile(platform::kSettingsApp);
+  return true;
+}
 
+void StartUp::ReadLastPlayer() {
   const std::optional<PlayerRecord> settingsRecord = ReadSettingsRecord(s_.playersFile);
   s_.player.CurrentPlayer = settingsRecord ? LastPlayerOf(*settingsRecord) : std::int16_t{0};
   st_.NoIntroMusic = false;
@@ -365,7 +484,11 @@ bool StartUp::Run() {
     const QByteArray bytes = s_.playersFile.Read(s_.player.CurrentPlayer);
     if (bytes.size() >= kPlayerRecordLength) st_.NoIntroMusic = PlayerRecord::Decode(bytes).NoIntroMusic != 0;
   }
+}
 
+// The pictures the game keeps as files are written out, and what could not
+// be put in place told once.
+void StartUp::PutPicturesInPlace() {
   QStringList unwritten;
   if (const media::FileProblem problem = media::ExtractPngResources(s_.folders.DataPath, &unwritten);
       !problem.ok() && !s_.wait.Exiting())
@@ -375,7 +498,9 @@ bool StartUp::Run() {
   for (const QString& file : unwritten) s_.backgrounds.PictureReports().AlreadyTold(file);
   // The chat goes without what could not be put in place of its files.
   if (!s_.chatFiles.ok() && !s_.wait.Exiting()) s_.writeFailures.WriteFailed(s_.chatFiles.path, s_.chatFiles.reason);
+}
 
+void StartUp::ShowSplashAndIntro() {
   s_.state.StartingUp = true;
   s_.splash->Show();
   s_.wait.Pause(kSplashPauseSeconds);
@@ -390,20 +515,9 @@ bool StartUp::Run() {
     }
   }
   s_.wait.Pause(kIntroPauseSeconds);
+}
 
-  st_.LargeFonts = s_.screen.LargeFonts();
-  if (const QString warning = ScreenWarning(s_.screen.WidthTwips(), st_.LargeFonts); !warning.isEmpty())
-    Tell(warning, platform::vbCritical, platform::kProgramTitle);
-
-  s_.frmPlay.FitMainWindow();
-  // A termination signal heard in the pauses or a box ends start-up before
-  // the table is shown; nothing is stored.
-  const bool doorOpen = !s_.wait.Exiting() && OpenDoor();
-  if (!doorOpen || s_.wait.Exiting()) {
-    s_.splash->Unload();
-    return false;
-  }
-
+void StartUp::ShowTable() {
   s_.frmPlay.RedrawTable();
   s_.frmPlay.ClearTable();
   s_.backgrounds.ShowStartLogo = true;
@@ -419,16 +533,6 @@ bool StartUp::Run() {
     if (st_.FirstStart) FirstStartPlacement();
   });
   s_.splash->Unload();
-  if (s_.wait.Exiting()) return true;
-
-  if (st_.FirstStart) {
-    s_.music.CreateDefaultMusicList();
-    s_.music.LoadMusicList();
-    s_.firstStart->ShowPlayerWindow();
-    if (!s_.wait.Exiting()) s_.firstStart->ShowTutorial();
-  }
-  if (s_.state.TutorialMode) s_.frmPlay.SetImageVisible(table::TableImage::cmdDeal, false);
-  return true;
 }
 
 void StartUp::FirstStartPlacement() {

@@ -185,6 +185,7 @@ void CardTable::RedrawTable() {
 
 void CardTable::ClearTable() {
   Dealing = false;  // a deal under way stops
+  ++tableClears_;   // and so does a card on its way
   state_.StockTurned = false;
   state_.CurrentTurn = Turn::None;
   ArrangePiles();
@@ -202,8 +203,8 @@ void CardTable::ClearTable() {
   PaintCard(PileControl::picPlayer, 1, 0, 0);
   PaintCard(PileControl::picOpponent, 1, 0, 0);
   for (QLabel* l : {lblPResCnt, lblOResCnt, lblPHandCnt, lblOHandCnt, lblPWasteCnt, lblOWasteCnt}) l->clear();
-  ImgTurn1->hide();
-  ImgTurn2->hide();
+  imgTurnPlayer->hide();
+  imgTurnOpponent->hide();
   lblCardFrame[0]->hide();
   SetFrameBackStyle(2, 0);
   SetFrameBackStyle(3, 0);

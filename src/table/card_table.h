@@ -192,7 +192,7 @@ class CardTable : public QWidget {
   std::array<QLabel*, kSharedPiles + 1> lblTabCnt{};
   QLabel *imgOStock = nullptr, *imgOReserve = nullptr, *imgOWaste = nullptr;
   QLabel *imgPStock = nullptr, *imgPReserve = nullptr, *imgPWaste = nullptr;
-  QLabel *ImgTurn1 = nullptr, *ImgTurn2 = nullptr;
+  QLabel *imgTurnPlayer = nullptr, *imgTurnOpponent = nullptr;
   QLabel *lblMessage = nullptr, *lblTurn = nullptr, *StatusMsg = nullptr, *lblWAIT = nullptr;
   QLabel *imglblTableauL = nullptr, *imglblTableauR = nullptr, *imglblCenters = nullptr;
   QLabel* imgIcon = nullptr;
@@ -229,6 +229,14 @@ class CardTable : public QWidget {
   platform::BuiltLater<DropRules> dropRules_;
 
  private:
+  // The constructor's groups, in the order the layers need.
+  void TakePictures(const QString& picturesFolder);
+  void BuildLowerLayer();
+  void BuildCounts();
+  void BuildPlatesAndCaptions();
+  void BuildTextLines();
+  void BuildPilesAndButtons();
+  void BuildPauseFrame();
   PictureBox* NewPicture(PileControl array, int index, const QString& name);
   QLabel* NewLabel(const QString& name);
   // A text kept whole inside its place (TableText).
@@ -243,7 +251,8 @@ class CardTable : public QWidget {
   // wait service's time scale), drawing it once per display frame at the
   // step reached by then; window events run between frames, and Animating()
   // holds until the card stands at the end. Exiting puts the card at the
-  // path's end at once.
+  // path's end at once; a table cleared meanwhile ends it where the clear
+  // put the card.
   void PlaySlide(QWidget* card, const std::vector<QPoint>& path, double stepSeconds);
 
   QWidget* labelLayer_ = nullptr;
@@ -254,6 +263,7 @@ class CardTable : public QWidget {
   std::int32_t tableOffsetY_ = 0;
   PilePlaces places_;
   int slideDepth_ = 0;
+  int tableClears_ = 0;            // ClearTable's count: a slide that sees it change has no game left to end in
   bool controlsArranged_ = false;  // ArrangeControls has placed the texts once
   int messagePanelPoints_ = 0;     // 0: the message line is a plain line
   QSize messageLineSize_;          // the message line's size as laid out

@@ -162,7 +162,9 @@ NewGameResult NewGame(NewGameServices& s) {
     ShowTurnStatus(st, true, view);
   } else {
     table::DealOpening opening = s.network ? s.network->Opening() : table::DealOpening{};
-    if (Online(s)) opening.StillShared = [&s] { return Online(s); };
+    // A connection whose end is known has ended the game, even while the
+    // boxes that tell of it are still to come.
+    if (Online(s)) opening.StillShared = [&s, &st] { return Online(s) && !st.GameEnded; };
     const table::DealResult dealt = table::DealNewGame(s.deal, s.FirstPlayerRule, opening);
     if (dealt == table::DealResult::Stopped) {
       ClearDealOfEndedConnection(s);
@@ -182,19 +184,19 @@ NewGameResult NewGame(NewGameServices& s) {
 
   if (st.CurrentTurn == table::Turn::Opponent) {
     const QString firstPlayerMessage = view.Label(TableLabel::lblMessage);
-    view.SetImageVisible(TableImage::ImgTurn2, true);
+    view.SetImageVisible(TableImage::imgTurnOpponent, true);
     if (Online(s)) {
       s.network->Opponent();
     } else {
       s.saved.computer.ComputerTurn();
     }
     if (s.deal.wait.Exiting()) return NewGameResult::Exiting;
-    if (st.CurrentTurn == table::Turn::Local) view.SetImageVisible(TableImage::ImgTurn1, true);
-    if (st.CurrentTurn == table::Turn::Opponent) view.SetImageVisible(TableImage::ImgTurn2, true);
+    if (st.CurrentTurn == table::Turn::Local) view.SetImageVisible(TableImage::imgTurnPlayer, true);
+    if (st.CurrentTurn == table::Turn::Opponent) view.SetImageVisible(TableImage::imgTurnOpponent, true);
     if (view.Label(TableLabel::lblMessage) == firstPlayerMessage) view.SetLabel(TableLabel::lblMessage, QString());
   } else {
     StartMoveRecords(s.saved);
-    view.SetImageVisible(TableImage::ImgTurn1, true);
+    view.SetImageVisible(TableImage::imgTurnPlayer, true);
   }
   return NewGameResult::Started;
 }
