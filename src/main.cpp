@@ -26,7 +26,6 @@
 #include "play/game_program.h"
 #include "play/player_in_play.h"
 #include "play/start_up.h"
-#include "play/state/utilities.h"
 #include "play/table_look.h"
 #include "play/table_windows.h"
 #include "play/turn_cycle.h"
@@ -63,7 +62,7 @@ struct Marrowdale {
                                                     .picture = program.backgrounds().Picture(),
                                                     .MatColor = program.player().MatColor};
                                               },
-                                          .restore = &onlineRestore}),
+                                          .restore = Later<net::OnlineRestore>(onlineRestore)}),
         onlineGame(connection, program.NetParts(), program.pilesForNetwork(), program.FirstPlayerRule()),
         onlineRestore(connection, onlineGame,
                       net::OnlineRestoreParts{.net = program.NetParts(),

@@ -20,7 +20,7 @@
 #include "play/records/player.h"
 #include "play/records/player_record.h"
 #include "play/start_up.h"
-#include "play/state/utilities.h"
+#include "play/state/file_names.h"
 #include "play/window/frm_play.h"
 
 namespace dialogs {

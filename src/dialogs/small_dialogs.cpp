@@ -22,7 +22,7 @@
 #include "play/records/player.h"
 #include "play/records/score_record.h"
 #include "play/records/score_records.h"
-#include "play/state/utilities.h"
+#include "play/state/pause.h"
 
 namespace dialogs {
 

@@ -1,6 +1,6 @@
 #include "media/png_chunks.h"
 
-#include "media/png_decode.h"
+#include "media/png_layout.h"
 
 #include <zlib.h>
 

@@ -40,9 +40,9 @@
 #include "net/frm_chat.h"
 #include "net/line_protocol.h"
 #include "net/reaction_queue.h"
+#include "platform/built_later.h"
 #include "platform/version.h"
 #include "play/faces/network_play.h"
-#include "play/leaving.h"
 #include "table/backgrounds.h"
 
 namespace platform {
@@ -157,8 +157,8 @@ class Connection : public QObject,
   // What the program joins to the connection beyond its parts; a
   // connection on its own (in tests) goes without.
   struct Joins {
-    std::function<ChatLook()> chatLook;  // none: the chat window's own look
-    OnlineRestore* restore = nullptr;    // the table hand-over a received "RC" runs on the remote
+    std::function<ChatLook()> chatLook;           // none: the chat window's own look
+    platform::BuiltLater<OnlineRestore> restore;  // the table hand-over a received "RC" runs on the remote; none: none
   };
   // handshakeLimit: how long the host may take over the handshake;
   // callerLimit: how long a caller of the host may take. Tests shorten them.
@@ -369,7 +369,7 @@ class Connection : public QObject,
   ConnectDialog connectDialog_;
   LineTap lineTap_;
   std::function<ChatLook()> chatLook_;
-  OnlineRestore* restore_ = nullptr;
+  platform::BuiltLater<OnlineRestore> restore_;
   QString listenAddress_;
   platform::UrlOpener* urlOpener_ = nullptr;
 

@@ -6,6 +6,7 @@
 
 #include <QPushButton>
 
+#include "media/folders.h"
 #include "net/online_restore.h"
 #include "net/opponents_file.h"
 #include "platform/sound.h"
@@ -139,7 +140,7 @@ void Connection::RemoteNewGame(const NetMessage& m) {
     parts_.scores.MatchOn = true;
     parts_.scores.MatchPoints = m.value;
     parts_.scores.CurrentScores.MatchTarget = m.value;
-    parts_.game.CheckMatchComplete();
+    parts_.panels.CheckMatchComplete();
   } else {
     EndOnlineMatch();
   }

@@ -70,7 +70,7 @@ bool OnlineGame::RemoteGameStart() {
   if (decks->match) {
     StoreMatchFields(*decks->match, scores.CurrentScores);
     play::SaveScoreRec(scores, parts_.scoreStore);
-    parts_.game.CheckMatchComplete();
+    parts_.panels.CheckMatchComplete();
   }
   conn_.SendNetMessage(QString::fromLatin1(kTagDK), play::kNetPeerSocket);
   return Usable();

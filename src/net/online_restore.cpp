@@ -16,7 +16,7 @@
 #include "play/records/saved_game_record.h"
 #include "play/records/score_records.h"
 #include "play/rules/rule_checks.h"
-#include "play/state/utilities.h"
+#include "play/state/turn_line.h"
 #include "play/window/menu_commands.h"
 #include "table/busy_guard.h"
 #include "table/sound_effects.h"
@@ -170,7 +170,7 @@ bool OnlineRestore::SendRecover() {
   conn_.SendNetMessage(QString::fromLatin1(kTagRS), play::kNetPeerSocket);
   view.SetLabelVisible(TableLabel::StatusMsg, false);
   parts_.moves.sfx.PlaySfx(kHandOverEffect);
-  parts_.saved.hooks.RedrawTable();
+  parts_.saved.painting.RedrawTable();
   conn_.ClearNetDataText();
   view.SetLabel(TableLabel::lblTurn, QString());
   return true;
@@ -215,8 +215,8 @@ bool OnlineRestore::GetRecover() {
   }
   play::SaveScoreRec(scores, p.scoreStore);
 
-  parts_.saved.hooks.ShowPileCounts();
-  parts_.saved.hooks.RedrawTable();
+  parts_.saved.panels.ShowPileCounts();
+  parts_.saved.painting.RedrawTable();
   // No move until the Deal button has answered the host: a move before it
   // would reach a host that still waits for that answer.
   view.EnablePiles(false);

@@ -23,7 +23,10 @@ PileControl OtherSide(PileControl pile) {
 
 // The copy the computer plays on: nothing is drawn or sounded, and its first
 // slide is the move looked for; it then stops the turn.
-class ScratchTable : private table::UnseenTableView, private table::SoundEffects, private play::PlayHooks {
+class ScratchTable : private table::UnseenTableView,
+                     private table::SoundEffects,
+                     private play::PlayHooks,
+                     private play::MoveTransmitter {
  public:
   ScratchTable(const table::PileArrays& piles, const play::PlayState& state)
       : piles_(SidesExchanged(piles)), services_{piles_, state_, *this, *this, wait_, guard_, *this, net_, 0.0f, {}} {
@@ -34,6 +37,7 @@ class ScratchTable : private table::UnseenTableView, private table::SoundEffects
     state_.TurnCount = state.TurnCount;
     state_.StockTurned = state.StockTurned;
     wait_.SetTimeScale(0);
+    services_.online = static_cast<play::MoveTransmitter&>(*this);
   }
 
   std::optional<SearchMove> FirstMove() {
@@ -51,11 +55,9 @@ class ScratchTable : private table::UnseenTableView, private table::SoundEffects
   }
   void PlaySfx(int) override {}
   void GameOver(int) override { state_.GameEnded = true; }
-  void ShowPileCounts() override {}
   void WriteMoveRecord(int) override {}
   void SaveGameRecord() override {}
   bool Move_Transmit_PlayCard(const play::OnlineMove&) override { return true; }
-  void EnableNextTip(bool) override {}
 
   table::PileArrays piles_;
   play::PlayState state_;

@@ -13,6 +13,7 @@
 #include "play/faces/score_access.h"
 #include "play/leaving.h"
 #include "play/player_in_play.h"
+#include "play/score_board.h"
 #include "play/start_up.h"
 #include "play/table_look.h"
 #include "play/table_windows.h"
@@ -50,11 +51,11 @@ Program::Program(ProgramParts parts, const JoinedParts& joined)
                                                          .picturesFolder = table::PicturesFolder(folders_.AppPath)},
                                 state_, net_, screen_,
                                 FrmPlayNeighbours{
-                                    .counts = Later<table::TableNeighbours>(turns_),
+                                    .counts = Later<table::TableNeighbours>(scoreBoard_),
                                     .tableauCards = Later<table::TableauCards>(look_, &TableLook::cardWindows),
                                     .pictures = Later<table::BackgroundPainting>(look_, &TableLook::backgrounds),
                                     .dropRules = Later<table::DropRules>(humanTurn_),
-                                    .match = Later<FrmPlayMatch>(turns_),
+                                    .match = Later<FrmPlayMatch>(scoreBoard_),
                                     .music = Later<media::MusicPanel>(windows_, &TableWindows::music),
                                     .menus = Later<FrmPlayMenus>(windows_, &TableWindows::menus),
                                     .frame = Later<FrmPlayFrame>(windows_),
@@ -66,6 +67,7 @@ Program::Program(ProgramParts parts, const JoinedParts& joined)
 
   look_ = std::make_unique<TableLook>(view, state_, tableSettings_, *ui_, folders_, player_.CurrentStructure, screen_,
                                       joined_.tutorial, joined_.chat);
+  scoreBoard_ = std::make_unique<ScoreBoard>(piles_, view, scores_, scoreStore_);
   turns_ = std::make_unique<TurnCycle>(TurnCycleParts{.piles = piles_,
                                                       .state = state_,
                                                       .view = view,
@@ -85,6 +87,7 @@ Program::Program(ProgramParts parts, const JoinedParts& joined)
                                                       .net = net_,
                                                       .writeFailures = writeFailures_,
                                                       .look = *look_,
+                                                      .scoreBoard = *scoreBoard_,
                                                       .tutorial = joined_.tutorial,
                                                       .exchange = joined_.exchange});
   playerInPlay_ = std::make_unique<PlayerInPlay>(PlayerInPlayParts{.player = player_,
@@ -249,6 +252,7 @@ NetPlayParts Program::NetParts() {
                       .PlayerName = player_.PlayerName,
                       .ThinkDelay = moveServices().ThinkDelay,
                       .game = *turns_,
+                      .panels = *scoreBoard_,
                       .hooks = *windows_,
                       .scoresWindow = joined_.scoresWindow};
 }

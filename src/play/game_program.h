@@ -6,9 +6,10 @@
 // joined windows and network parts (JoinedParts) it is given:
 //   TableLook     the backgrounds and the small card windows (each answering
 //                 for itself) and the deciding-card frame
+//   ScoreBoard    the status bar's pile counts and match panels, and the
+//                 match points the panel's click changes
 //   TurnCycle     the deal, the moves, the computer's turn, game over, the
-//                 match panel and the pile counts, the records and the
-//                 online exchanges' questions
+//                 records and the online exchanges' questions
 //   HumanTurn     the presses and drags on the table, built on the turn cycle's moves
 //   PlayerInPlay  the player's record, settings, score record and opponents file
 //   TableWindows  the menus, the music, the manual and the windows that follow the table
@@ -62,6 +63,7 @@ class Leaving;
 class MenuCommands;
 class PlayerInPlay;
 class PreferencesTable;
+class ScoreBoard;
 class StartUp;
 class TableLook;
 class TableWindows;
@@ -179,6 +181,7 @@ class Program : public QObject {
   // The table window and the owners, built in this order.
   std::unique_ptr<FrmPlay> frmPlay_;
   std::unique_ptr<TableLook> look_;
+  std::unique_ptr<ScoreBoard> scoreBoard_;
   std::unique_ptr<TurnCycle> turns_;
   std::unique_ptr<PlayerInPlay> playerInPlay_;
   std::unique_ptr<TableWindows> windows_;

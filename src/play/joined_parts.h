@@ -10,10 +10,9 @@
 #include "play/faces/network_play.h"
 #include "play/faces/preferences_access.h"
 #include "play/faces/score_access.h"
+#include "play/faces/start_up_windows.h"
 #include "play/faces/tutorial_hooks.h"
 #include "play/game/saved_games.h"
-#include "play/leaving.h"
-#include "play/start_up.h"
 #include "table/backgrounds.h"
 
 namespace play {

@@ -9,6 +9,7 @@
 #include "platform/recordfile.h"
 #include "platform/sound.h"
 #include "platform/wait.h"
+#include "play/faces/network_play.h"
 #include "play/game/saved_games.h"
 #include "play/records/player.h"
 #include "play/records/players.h"

@@ -34,20 +34,10 @@ struct GameState;
 namespace play {
 
 class FrmPlay;
+class OnlineGoodbye;
 struct PlayerSettings;
 struct SavedGames;
 class TableWindows;
-
-// The online good-bye; network play implements it.
-class OnlineGoodbye {
- public:
-  virtual ~OnlineGoodbye() = default;
-  // Tells a connected peer that the player quit, flushes what was sent,
-  // and ends the connection and the online state.
-  virtual void SayGoodbye() = 0;
-  // Closes the player's opponents file when it is open.
-  virtual void CloseNetFile() = 0;
-};
 
 struct LeavingServices {
   const media::Folders& folders;

@@ -7,7 +7,6 @@
 #include "play/records/player_record.h"
 #include "play/rules/apply_move.h"
 #include "play/start_up.h"
-#include "play/state/utilities.h"
 #include "play/window/frm_play.h"
 
 namespace play {

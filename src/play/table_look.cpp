@@ -3,7 +3,6 @@
 #include <QLabel>
 
 #include "platform/ui.h"
-#include "play/state/utilities.h"
 #include "play/window/frm_play.h"
 #include "table/picture_box.h"
 #include "table/table_pictures.h"

@@ -5,7 +5,9 @@
 #include "platform/ui.h"
 #include "platform/version.h"
 #include "play/player_in_play.h"
-#include "play/state/utilities.h"
+#include "play/state/manual.h"
+#include "play/state/processor_speed.h"
+#include "play/state/system_info.h"
 #include "play/table_look.h"
 #include "play/turn_cycle.h"
 

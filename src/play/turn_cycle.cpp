@@ -4,13 +4,13 @@
 #include "platform/sound.h"
 #include "play/computer/computer_player.h"
 #include "play/game/game_over.h"
-#include "play/game/match_panel.h"
 #include "play/records/player.h"
 #include "play/records/score_records.h"
 #include "play/rules/who_goes_first.h"
+#include "play/score_board.h"
+#include "play/state/pause.h"
 #include "play/state/play_state.h"
 #include "play/state/top_level_command.h"
-#include "play/state/utilities.h"
 #include "play/table_look.h"
 #include "play/window/frm_play.h"
 
@@ -18,8 +18,10 @@ namespace play {
 
 TurnCycle::TurnCycle(const TurnCycleParts& parts) : p_(parts) {
   FrmPlay& view = p_.view;
-  moves_ = std::make_unique<MoveServices>(p_.piles, p_.state, view, p_.sfx, p_.wait, p_.guard, *this, p_.net,
-                                          p_.player.ThinkDelay);
+  moves_ = std::make_unique<MoveServices>(
+      p_.piles, p_.state, view, p_.sfx, p_.wait, p_.guard, *this, p_.net, p_.player.ThinkDelay, OnlineMove{},
+      MoveNeighbours{
+          .tutorial = p_.tutorial, .online = platform::Later<MoveTransmitter>(online_), .counts = p_.scoreBoard});
   online_ = std::make_unique<OnlineStateAnswers>(p_.net, p_.exchange, *moves_);
   computer_ = std::make_unique<ComputerPlayer>(*moves_);
   saved_ = std::make_unique<SavedGameServices>(SavedGameServices{
@@ -35,6 +37,10 @@ TurnCycle::TurnCycle(const TurnCycleParts& parts) : p_(parts) {
       .ui = p_.ui,
       .wait = p_.wait,
       .hooks = *this,
+      .panels = p_.scoreBoard,
+      .painting = p_.view,
+      .computer = *computer_,
+      .tutorial = p_.tutorial,
   });
   gameOver_ = std::make_unique<GameOverServices>(GameOverServices{
       .piles = p_.piles,
@@ -127,40 +133,9 @@ void TurnCycle::GameOver(int winner) {
   play::GameOver(*gameOver_, w);
 }
 
-void TurnCycle::ShowPileCounts() { play::ShowPileCounts(p_.piles, p_.view); }
-
 void TurnCycle::WriteMoveRecord(int record) {
   FillGameRecord(*saved_);
   play::WriteMoveRecord(*saved_, static_cast<std::int16_t>(record));
 }
-
-// Never asked offline; network play sends the move.
-bool TurnCycle::Move_Transmit_PlayCard(const OnlineMove& move) {
-  return p_.net.PeerPresent() && p_.exchange->Move_Transmit_PlayCard(move);
-}
-
-void TurnCycle::ClearTable() { p_.view.ClearTable(); }
-void TurnCycle::RedrawTable() { p_.view.RedrawTable(); }
-void TurnCycle::CheckMatchComplete() { play::CheckMatchComplete(p_.scores, p_.view); }
-void TurnCycle::ShowMatchPoints(bool show) { play::ShowMatchPoints(p_.view, show); }
-void TurnCycle::ShowMatchPoints() { ShowMatchPoints(p_.scores.MatchOn); }
-bool TurnCycle::MatchOn() const { return p_.scores.MatchOn; }
-int TurnCycle::MatchPoints() const { return p_.scores.MatchPoints; }
-int TurnCycle::MatchScore() const { return p_.scores.CurrentScores.MatchScore; }
-int TurnCycle::OppMatchScore() const { return p_.scores.CurrentScores.OppMatchScore; }
-void TurnCycle::SaveScoreRec() { play::SaveScoreRec(p_.scores, p_.scoreStore); }
-
-void TurnCycle::SetMatchPoints(std::int16_t points) {
-  p_.scores.MatchPoints = points;
-  p_.scores.CurrentScores.MatchTarget = points;
-  play::SaveScoreRec(p_.scores, p_.scoreStore);
-}
-
-// ---- The tutorial and the windows beside the table ----
-
-void TurnCycle::ComputerTurn() { computer_->ComputerTurn(); }
-
-void TurnCycle::EnableNextTip(bool enabled) { p_.tutorial->EnableNextTip(enabled); }
-void TurnCycle::ShowTutorialNext() { p_.tutorial->ShowTutorialNext(); }
 
 }  // namespace play

@@ -2,7 +2,9 @@
 // The game's turn cycle: the deal, the moves of both sides, the computer's
 // turn, game over and the saved-game and move records. It owns the services
 // those procedures work on (the human turn works on them too) and answers
-// what they ask of each other.
+// what they ask of the deal, the turns and game over; the scoreboard, the
+// table window, the tutorial, the computer player and the online answers
+// it is handed answer the rest themselves.
 
 #include <cstdint>
 #include <memory>
@@ -15,7 +17,6 @@
 #include "play/rules/apply_move.h"
 #include "play/window/frm_play.h"
 #include "play/window/menu_commands.h"
-#include "table/card_table.h"
 #include "table/deal.h"
 
 namespace media {
@@ -40,6 +41,7 @@ namespace play {
 
 class ComputerPlayer;
 class FrmPlay;
+class ScoreBoard;
 class TableLook;
 struct GameOverServices;
 struct NetState;
@@ -68,7 +70,8 @@ struct TurnCycleParts {
   SampleGames& sample;
   NetState& net;
   platform::WriteFailures& writeFailures;
-  TableLook& look;  // the deciding-card frame and the structures
+  TableLook& look;         // the deciding-card frame and the structures
+  ScoreBoard& scoreBoard;  // the pile counts, the match panels and the score record
   platform::BuiltLater<TutorialWindow> tutorial;
   platform::BuiltLater<OnlineExchange> exchange;  // the online game's exchanges with the peer
 };
@@ -78,9 +81,7 @@ class TurnCycle : public table::DealHooks,
                   public SavedGameHooks,
                   public NewGameHooks,
                   public MenuGame,
-                  public NetGameEnd,
-                  public FrmPlayMatch,
-                  public table::TableNeighbours {
+                  public NetGameEnd {
  public:
   explicit TurnCycle(const TurnCycleParts& parts);
   ~TurnCycle() override;
@@ -105,35 +106,14 @@ class TurnCycle : public table::DealHooks,
 
   // table::DealHooks, SavedGameHooks
   table::Turn WhoGoesFirst(int FirstPlayerRule) override;
+  // table::DealHooks
   void WhoseTurn() override;
+  // table::DealHooks, PlayHooks
   void SaveGameRecord() override;
   // PlayHooks, NetGameEnd
   void GameOver(int winner) override;
-  // PlayHooks, SavedGameHooks, table::TableNeighbours: the status bar's pile counts
-  void ShowPileCounts() override;
-  void WriteMoveRecord(int record) override;
   // PlayHooks
-  bool Move_Transmit_PlayCard(const OnlineMove& move) override;
-  void EnableNextTip(bool enabled) override;
-  // SavedGameHooks
-  void ClearTable() override;
-  void RedrawTable() override;
-  // SavedGameHooks, NetGameEnd
-  void CheckMatchComplete() override;
-  void ShowMatchPoints(bool show) override;
-  // table::TableNeighbours: the match points panel for the match in force
-  void ShowMatchPoints() override;
-  void SaveScoreRec() override;
-  void ShowTutorialNext() override;
-  void ComputerTurn() override;
-  // FrmPlayMatch: the match points panel
-  bool MatchOn() const override;
-  int MatchPoints() const override;
-  int MatchScore() const override;
-  int OppMatchScore() const override;
-  // MatchPoints and the score record's match target become the value and
-  // the score record is stored.
-  void SetMatchPoints(std::int16_t points) override;
+  void WriteMoveRecord(int record) override;
   // NewGameHooks: a close asked for while a wait ran (a deal, the
   // computer's turn, a pause) only set Exiting; the command that started
   // it completes the close here when it returns.

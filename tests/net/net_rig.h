@@ -36,11 +36,14 @@
 
 namespace net_test {
 
-struct RecordingHooks : play::NetGameEnd, play::NetProgramHooks, play::ScoresWindow {
+struct RecordingHooks : play::NetGameEnd, play::ScorePanels, play::NetProgramHooks, play::ScoresWindow {
   std::vector<int> gameOvers;
   int saves = 0;
   void GameOver(int winner) override { gameOvers.push_back(winner); }
+  void ShowPileCounts() override {}
   void CheckMatchComplete() override {}
+  void ShowMatchPoints(bool) override {}
+  void SaveScoreRec() override {}
   void SaveGameFromMenu() override { ++saves; }
   void ShowScores(int) override {}
   bool ScoresOpen() const override { return false; }
@@ -90,8 +93,8 @@ struct Side {
   // scores window is this side's recording one.
   template <class Hooks>
   play::NetPlayParts Parts(Hooks& programHooks, QWidget* mainWindow = nullptr) {
-    return {net,   scores, store,   netScores,  state,      view,         mainWindow,   ui,   wait,
-            sound, guard,  folders, PlayerName, ThinkDelay, programHooks, programHooks, hooks};
+    return {net,   scores, store,   netScores,  state,      view,         mainWindow,   ui,           wait,
+            sound, guard,  folders, PlayerName, ThinkDelay, programHooks, programHooks, programHooks, hooks};
   }
   void Host(int port = 0) {
     conn->SetConnectDialog([port] { return net::ConnectChoice{true, true, QString(), port}; });

@@ -28,13 +28,14 @@ using table::TableLabel;
 
 // One side whose connection, move operations and game over are joined as
 // the program joins them: a game over asks the online exchange.
-struct Player : play::NetGameEnd, play::NetProgramHooks, play::PlayHooks {
+struct Player : play::NetGameEnd, play::ScorePanels, play::NetProgramHooks, play::PlayHooks, play::MoveTransmitter {
   Player(const QString& name, const QString& root) : side(name, root) {
     side.conn = std::make_unique<Connection>(Parts());
     side.conn->SetListenAddress("127.0.0.1");
     game = std::make_unique<OnlineGame>(*side.conn, Parts(), piles, rule);
     answers = std::make_unique<play::OnlineStateAnswers>(side.net, *game, moves);
     over.network = answers.get();
+    moves.online = static_cast<play::MoveTransmitter&>(*this);
   }
   play::NetPlayParts Parts() { return side.Parts(*this); }
   QString ChatLog() const { return side.conn->frmChat() ? side.conn->frmChat()->Log() : QString(); }
@@ -47,13 +48,14 @@ struct Player : play::NetGameEnd, play::NetProgramHooks, play::PlayHooks {
     play::GameOver(over, w);
   }
   void CheckMatchComplete() override {}
+  void ShowMatchPoints(bool) override {}
+  void SaveScoreRec() override {}
   void SaveGameFromMenu() override {}
   void ShowHelpKeyword(const QString&) override {}
   void ShowPileCounts() override {}
   void WriteMoveRecord(int) override {}
   void SaveGameRecord() override {}
   bool Move_Transmit_PlayCard(const play::OnlineMove& move) override { return game->Move_Transmit_PlayCard(move); }
-  void EnableNextTip(bool) override {}
 
   Side side;
   table::PileArrays piles;

@@ -30,7 +30,9 @@ using net_test::When;
 
 struct Player {
   Player(const QString& name, const QString& root, std::chrono::milliseconds callerLimit = kCallerHandshakeLimit)
-      : side(name, root, nullptr, callerLimit), game(*side.conn, side.Parts(side.hooks), piles, rule) {}
+      : side(name, root, nullptr, callerLimit), game(*side.conn, side.Parts(side.hooks), piles, rule) {
+    playHooks.AnswerFor(moves);
+  }
   Side side;
   table::PileArrays piles;
   std::int16_t rule = table::kFirstPlayerCoinToss;

@@ -11,7 +11,7 @@
 #include "net/online_game.h"
 #include "play/move_rig.h"
 #include "play/records/saved_game_record.h"
-#include "play/state/utilities.h"
+#include "play/state/turn_line.h"
 #include "play/table_builder.h"
 #include "support/temp_home.h"
 #include "table/card.h"
@@ -25,7 +25,11 @@ using net_test::RunUntil;
 using net_test::Side;
 using net_test::When;
 
-class FakeSavedHooks : public play::SavedGameHooks {
+class FakeSavedHooks : public play::SavedGameHooks,
+                       public play::ScorePanels,
+                       public play::TablePainting,
+                       public play::ComputerOpponent,
+                       public play::SavedGameTutorial {
  public:
   void ClearTable() override {}
   void RedrawTable() override { ++redraws; }
@@ -35,7 +39,7 @@ class FakeSavedHooks : public play::SavedGameHooks {
   void SaveScoreRec() override {}
   table::Turn WhoGoesFirst(int) override { return table::Turn::Local; }
   void ShowTutorialNext() override {}
-  void ComputerTurn() override {}
+  play::TurnReport ComputerTurn() override { return {}; }
   int redraws = 0;
 };
 
@@ -49,6 +53,7 @@ struct Player {
                                                        return restoreFromSlot && restoreFromSlot();
                                                      }}) {
     saved.SavedGamesFile.Open(side.folders.DataPath + play::kSavedGamesFileName, play::kSavedGameRecordLength);
+    playHooks.AnswerFor(moves);
   }
   play::NetPlayParts Parts() { return side.Parts(side.hooks); }
   Side side;
@@ -70,6 +75,10 @@ struct Player {
                                         side.guard,
                                         side.ui,
                                         side.wait,
+                                        savedHooks,
+                                        savedHooks,
+                                        savedHooks,
+                                        savedHooks,
                                         savedHooks};
   play::CommandState commands;
   bool SoundOn = true;

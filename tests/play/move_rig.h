@@ -8,6 +8,7 @@
 #include "platform/wait.h"
 #include "play/rules/apply_move.h"
 #include "table/busy_guard.h"
+#include "table/card_table.h"
 #include "table/fake_sound_effects.h"
 #include "table/fake_table_view.h"
 #include "table/game_state.h"
@@ -15,9 +16,20 @@
 
 namespace testing_support {
 
-class FakePlayHooks : public play::PlayHooks {
+class FakePlayHooks : public play::PlayHooks,
+                      public play::NextTipButton,
+                      public play::MoveTransmitter,
+                      public table::TableNeighbours {
  public:
   explicit FakePlayHooks(play::PlayState& state) : state_(state) {}
+
+  // The move operations ask this fake for the tutorial's Next button, the
+  // peer and the pile counts too.
+  void AnswerFor(play::MoveServices& services) {
+    services.tutorial = *this;
+    services.online = *this;
+    services.counts = *this;
+  }
 
   // Game over as the scoring code leaves it.
   void GameOver(int winner) override {
@@ -30,6 +42,7 @@ class FakePlayHooks : public play::PlayHooks {
     ++pileCounts;
     if (afterMove) afterMove();
   }
+  void ShowMatchPoints() override {}
   void WriteMoveRecord(int record) override { moveRecords.push_back(record); }
   void SaveGameRecord() override { ++backups; }
   bool Move_Transmit_PlayCard(const play::OnlineMove& move) override {
@@ -52,7 +65,10 @@ class FakePlayHooks : public play::PlayHooks {
 };
 
 struct MoveRig {
-  MoveRig() { wait.SetTimeScale(0); }
+  MoveRig() {
+    wait.SetTimeScale(0);
+    hooks.AnswerFor(services);
+  }
 
   table::PileArrays piles;
   play::PlayState state;

@@ -19,6 +19,7 @@
 #include "play/rules/rule_checks.h"
 #include "play/rules/who_goes_first.h"
 #include "table/busy_guard.h"
+#include "table/card_table.h"
 #include "table/deal.h"
 #include "table/game_state.h"
 #include "table/piles.h"
@@ -163,6 +164,8 @@ struct GameResult {
 // One game from one seed. The deal is the game's own shuffle and deal.
 class SimulatedGame : private table::UnseenTableView,
                       private play::PlayHooks,
+                      private play::MoveTransmitter,
+                      private table::TableNeighbours,
                       private table::DealHooks,
                       private table::SoundEffects {
  public:
@@ -175,7 +178,10 @@ class SimulatedGame : private table::UnseenTableView,
         checking_(checking),
         wait_(wait),
         services_{piles_, state_, *this, *this, wait, guard_, *this, net_, thinkDelay, {}},
-        computer_(services_) {}
+        computer_(services_) {
+    services_.online = static_cast<play::MoveTransmitter&>(*this);
+    services_.counts = static_cast<table::TableNeighbours&>(*this);
+  }
 
   GameResult Play() {
     table::ShuffleDecks(piles_, table::SeededRandom(seed_));
@@ -385,11 +391,13 @@ class SimulatedGame : private table::UnseenTableView,
     state_.CurrentTurn = table::Turn::None;
     state_.ComputerThinking = false;
   }
+  // --- table::TableNeighbours
   void ShowPileCounts() override { CheckTable("after a move"); }
+  void ShowMatchPoints() override {}
+
   void WriteMoveRecord(int) override {}
   void SaveGameRecord() override {}
   bool Move_Transmit_PlayCard(const play::OnlineMove&) override { return true; }
-  void EnableNextTip(bool) override {}
 
   // --- table::DealHooks
   table::Turn WhoGoesFirst(int rule) override {

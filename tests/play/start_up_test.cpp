@@ -28,6 +28,7 @@
 #include "platform/system.h"
 #include "platform/ui.h"
 #include "play/game_program.h"
+#include "play/leaving.h"
 #include "play/player_in_play.h"
 #include "play/program_on_fakes.h"
 #include "play/records/player_record.h"

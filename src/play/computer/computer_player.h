@@ -50,12 +50,20 @@ enum class CheckMode { Center = 1, Tableau = 2 };
 // peer's: counted, backed up as the turn's first record, shown and announced.
 void PassTurnToPlayer(MoveServices& s);
 
-class ComputerPlayer {
+// The computer's turn, as a new game and a restored game start it; the
+// computer player answers.
+class ComputerOpponent {
+ public:
+  virtual ~ComputerOpponent() = default;
+  // Plays the computer's whole turn. Entered with CurrentTurn Opponent.
+  virtual TurnReport ComputerTurn() = 0;
+};
+
+class ComputerPlayer : public ComputerOpponent {
  public:
   explicit ComputerPlayer(MoveServices& services) : s_(services) {}
 
-  // Plays the computer's whole turn. Entered with CurrentTurn Opponent.
-  TurnReport ComputerTurn();
+  TurnReport ComputerTurn() override;
   // Discards the Hand card, hands the turn back, counts it and writes the
   // backups.
   void CompEndTurn();

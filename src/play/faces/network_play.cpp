@@ -22,8 +22,10 @@ table::DealOpening OnlineStateAnswers::Opening() const {
   return opening;
 }
 
-bool OnlineStateAnswers::TransmitFinalMove() {
-  return net_.PeerPresent() && exchange_->Move_Transmit_PlayCard(moves_.NetMove);
+bool OnlineStateAnswers::TransmitFinalMove() { return Move_Transmit_PlayCard(moves_.NetMove); }
+
+bool OnlineStateAnswers::Move_Transmit_PlayCard(const OnlineMove& move) {
+  return net_.PeerPresent() && exchange_->Move_Transmit_PlayCard(move);
 }
 
 bool OnlineStateAnswers::TakeResyncBusy() {

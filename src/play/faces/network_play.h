@@ -7,8 +7,10 @@
 #include "platform/built_later.h"
 #include "play/faces/score_access.h"
 #include "play/game/game_over.h"
+#include "play/game/match_panel.h"
 #include "play/game/new_game.h"
 #include "play/records/score_records.h"
+#include "play/rules/apply_move.h"
 #include "play/state/net_state.h"
 #include "play/state/play_state.h"
 
@@ -48,6 +50,18 @@ class NetworkPlay {
   virtual void FollowMainWindow(bool minimised) = 0;
 };
 
+// The online good-bye as leaving the table says it; network play
+// implements it.
+class OnlineGoodbye {
+ public:
+  virtual ~OnlineGoodbye() = default;
+  // Tells a connected peer that the player quit, flushes what was sent,
+  // and ends the connection and the online state.
+  virtual void SayGoodbye() = 0;
+  // Closes the player's opponents file when it is open.
+  virtual void CloseNetFile() = 0;
+};
+
 // The online game's exchanges with the peer; network play implements them.
 // A game start answers whether its exchange completed.
 class OnlineExchange {
@@ -82,7 +96,6 @@ class NetGameEnd {
  public:
   virtual ~NetGameEnd() = default;
   virtual void GameOver(int winner) = 0;
-  virtual void CheckMatchComplete() = 0;
 };
 
 // What network play asks of the windows around the table.
@@ -112,15 +125,17 @@ struct NetPlayParts {
   const QString& PlayerName;
   float& ThinkDelay;  // the computer's pause in force
   NetGameEnd& game;
+  ScorePanels& panels;  // the match panels of a match the peer's program sets
   NetProgramHooks& hooks;
   platform::BuiltLater<ScoresWindow>
       scoresWindow;  // closed when open, so that it shows the player's own scores next time
 };
 
-// Game over's and the new game's questions about the connection, answered
-// from the state; the exchanges go to the online exchange while a peer is
-// there (a final move without one is reported as not delivered).
-class OnlineStateAnswers : public GameOverNetwork, public NewGameNetwork {
+// Game over's, the new game's and the moves' questions about the
+// connection, answered from the state; the exchanges go to the online
+// exchange while a peer is there (a move without one is reported as not
+// delivered).
+class OnlineStateAnswers : public GameOverNetwork, public NewGameNetwork, public MoveTransmitter {
  public:
   // moves: the move operations whose last move a final move sends, and
   // which replay the peer's turn.
@@ -136,6 +151,7 @@ class OnlineStateAnswers : public GameOverNetwork, public NewGameNetwork {
   }
   // The move the local move code has just made, as the peer will read it.
   bool TransmitFinalMove() override;
+  bool Move_Transmit_PlayCard(const OnlineMove& move) override;
   void AcknowledgeFinalMove() override {
     if (net_.PeerPresent()) exchange_->AcknowledgeFinalMove();
   }

@@ -8,6 +8,8 @@
 #include "platform/system.h"
 #include "play/game/human_turn.h"
 #include "play/game/new_game.h"
+#include "play/game/saved_games.h"
+#include "play/rules/apply_move.h"
 #include "play/state/play_state.h"
 
 namespace platform {
@@ -24,7 +26,10 @@ namespace play {
 
 class FrmPlay;
 
-class TutorialWindow : public NewGameTutorial, public HumanTurnTutorial {
+class TutorialWindow : public NewGameTutorial,
+                       public HumanTurnTutorial,
+                       public SavedGameTutorial,
+                       public NextTipButton {
  public:
   // Opens the tutorial (Help's "Tutorial" row, F7, a first start), or raises
   // it when it is open. Refused without a word while a deal, a computer
@@ -35,10 +40,6 @@ class TutorialWindow : public NewGameTutorial, public HumanTurnTutorial {
   // command's own result follows, not the note on how to come back). True
   // when no tutorial runs any more.
   virtual bool LeaveTutorial() = 0;
-  // The Next button cmdNextTip(0) enabled or disabled.
-  virtual void EnableNextTip(bool enabled) = 0;
-  // The Next button shown and enabled.
-  virtual void ShowTutorialNext() = 0;
   // The table was minimised: the tutorial hides; shown again: it comes back.
   virtual void MainWindowMinimised() = 0;
   virtual void MainWindowRestored() = 0;

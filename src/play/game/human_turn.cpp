@@ -168,7 +168,7 @@ void HumanTurn::TurnStock() {
   if (s_.moves.net.Online()) {
     view.EnablePiles(false);
     const QString player = PileControlName(PileControl::picPlayer);
-    s_.moves.hooks.Move_Transmit_PlayCard({player, kStockPile, player, kStockPile});
+    if (s_.moves.online) s_.moves.online->Move_Transmit_PlayCard({player, kStockPile, player, kStockPile});
   }
 }
 
@@ -335,8 +335,9 @@ void HumanTurn::cmdDone_Click() {
   s_.moves.view.SetImageVisible(TableImage::cmdDone, false);
   if (s_.moves.net.Online()) {
     // The end of the turn travels as the Hand card going to the Waste.
-    s_.moves.hooks.Move_Transmit_PlayCard(
-        {PileControlName(PileControl::picPlayer), kStockPile, PileControlName(PileControl::picOpponent), kWastePile});
+    if (s_.moves.online)
+      s_.moves.online->Move_Transmit_PlayCard(
+          {PileControlName(PileControl::picPlayer), kStockPile, PileControlName(PileControl::picOpponent), kWastePile});
     if (s_.moves.net.Online()) OpponentTurn();
     return;
   }

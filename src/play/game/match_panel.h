@@ -29,4 +29,19 @@ void CheckMatchComplete(ScoreState& scores, table::TableView& view);
 // and shown, otherwise the match is off and its panels emptied.
 void ResumeMatch(ScoreState& scores, table::TableView& view);
 
+// What restoring, the menus and network play ask of the status bar's
+// panels and of the score record they show; the scoreboard answers.
+class ScorePanels {
+ public:
+  virtual ~ScorePanels() = default;
+  // Brings the cards-left counters up to date.
+  virtual void ShowPileCounts() = 0;
+  // Takes MatchPoints from the score record's target and shows the match panels.
+  virtual void CheckMatchComplete() = 0;
+  // Shows or empties the match panels.
+  virtual void ShowMatchPoints(bool show) = 0;
+  // Writes the score record in force back to its file.
+  virtual void SaveScoreRec() = 0;
+};
+
 }  // namespace play

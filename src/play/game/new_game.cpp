@@ -6,7 +6,7 @@
 #include "platform/version.h"
 #include "platform/wait.h"
 #include "play/state/net_state.h"
-#include "play/state/utilities.h"
+#include "play/state/turn_line.h"
 #include "table/busy_guard.h"
 #include "table/deal.h"
 #include "table/sound_effects.h"
@@ -152,7 +152,7 @@ NewGameResult DealTable(NewGameServices& s) {
     // The host has handed the whole table over: nothing to deal, the
     // table shown as it now stands.
     s.deal.sfx.PlaySfx(kHandOverEffect);
-    s.saved.hooks.RedrawTable();
+    s.saved.painting.RedrawTable();
     ShowTurnStatus(st, true, view);
     return NewGameResult::Started;
   }
@@ -191,7 +191,7 @@ NewGameResult BeginFirstTurn(NewGameServices& s) {
   if (Online(s)) {
     s.network->Opponent();
   } else {
-    s.hooks.ComputerTurn();
+    s.saved.computer.ComputerTurn();
   }
   if (s.deal.wait.Exiting()) return NewGameResult::Exiting;
   if (st.CurrentTurn == table::Turn::Local) view.SetImageVisible(TableImage::imgTurnPlayer, true);

@@ -84,8 +84,6 @@ class NewGameTutorial {
 class NewGameHooks {
  public:
   virtual ~NewGameHooks() = default;
-  // Plays the computer's whole turn.
-  virtual void ComputerTurn() = 0;
   // The top-level command is over: a close requested meanwhile is
   // completed now.
   virtual void FinishTopLevelCommand() = 0;

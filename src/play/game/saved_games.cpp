@@ -11,7 +11,8 @@
 #include "platform/wait.h"
 #include "platform/write_failures.h"
 #include "play/rules/rule_checks.h"
-#include "play/state/utilities.h"
+#include "play/state/pause.h"
+#include "play/state/turn_line.h"
 #include "table/busy_guard.h"
 #include "table/table_settings.h"
 #include "table/table_view.h"
@@ -235,14 +236,14 @@ std::optional<double> LoadGameRecord(SavedGameServices& s, bool Online) {
       scores.MatchWins = MatchCell(r, kMatchWinsRow);
       scores.OppMatchWins = MatchCell(r, kOppMatchWinsRow);
       s.match.MatchOn = true;
-      s.hooks.CheckMatchComplete();
-      s.hooks.SaveScoreRec();
+      s.panels.CheckMatchComplete();
+      s.panels.SaveScoreRec();
     }
   } else if (s.match.MatchOn) {
     scores.MatchInProgress = 0;
     s.match.MatchOn = false;
-    s.hooks.ShowMatchPoints(false);
-    s.hooks.SaveScoreRec();
+    s.panels.ShowMatchPoints(false);
+    s.panels.SaveScoreRec();
   }
   return clock;
 }
@@ -273,7 +274,7 @@ namespace {
 double LayOutRestoredGame(SavedGameServices& s, const RestoreContext& ctx, const SavedGameRecord& rec, GameFile fileNo,
                           bool restart) {
   PlayState& st = s.state;
-  s.hooks.ClearTable();
+  s.painting.ClearTable();
   if (ctx.Online) s.view.EnablePiles(false);
   s.view.SetImageVisible(table::TableImage::cmdDeal, false);
   s.saved.GameRec = rec;
@@ -281,8 +282,8 @@ double LayOutRestoredGame(SavedGameServices& s, const RestoreContext& ctx, const
   // not be written is gone, and its start must not be written later.
   if (fileNo == GameFile::SavedGames) s.saved.UnwrittenStart.clear();
   const double clock = LoadGameRecord(s, ctx.Online).value_or(0.0);
-  s.hooks.ShowPileCounts();
-  if (!st.TutorialMode) s.hooks.RedrawTable();
+  s.panels.ShowPileCounts();
+  if (!st.TutorialMode) s.painting.RedrawTable();
 
   if (restart && ctx.FirstPlayerRule == table::kFirstPlayerCoinToss &&
       s.ui.MsgBox(QString::fromLatin1(kCoinTossQuestion), platform::vbYesNo, QString::fromLatin1(kRestartTitle)) ==
@@ -340,13 +341,13 @@ void ContinueRestoredGame(SavedGameServices& s, const RestoreContext& ctx, platf
       WriteRecord(file, kGameStartRecord, sv.GameRec);
       st.TurnCount = 1;
       s.view.LayOutPiles();
-      s.hooks.ShowTutorialNext();
+      if (s.tutorial) s.tutorial->ShowTutorialNext();
       s.wait.WaitUntil([&st] { return st.TutorialContinue; });
       if (st.TutorialMode) st.TutorialContinue = false;
       s.view.StartClockAt(clock);
     }
     if (s.wait.Exiting()) return;
-    s.hooks.ComputerTurn();
+    s.computer.ComputerTurn();
   } else if (s.piles.StockCount[0] == 0 && s.piles.WasteCount[0] == 0) {
     HandEmptyHint(s.view);
   }

@@ -8,8 +8,11 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/built_later.h"
 #include "platform/recordfile.h"
 #include "platform/ui.h"
+#include "play/computer/computer_player.h"
+#include "play/game/match_panel.h"
 #include "play/records/saved_game_record.h"
 #include "play/records/score_record.h"
 #include "play/state/play_state.h"
@@ -113,31 +116,33 @@ struct RestoreContext {
   bool RestoringPreviousTurn = false;  // the Previous Turn command is restoring
 };
 
-// Procedures of the rest of the game that saving and restoring call. The
-// table window, the score code, the rules and the computer player implement
-// them; the program wires them at start-up.
+// What restoring asks of the turn cycle.
 class SavedGameHooks {
  public:
   virtual ~SavedGameHooks() = default;
+  // Decides which side moves first by the rule, puts the announcement into
+  // Message and returns Turn::Local or Turn::Opponent.
+  virtual table::Turn WhoGoesFirst(int FirstPlayerRule) = 0;
+};
+
+// The table window as restoring empties and paints it; the table window
+// answers.
+class TablePainting {
+ public:
+  virtual ~TablePainting() = default;
   // Empties the piles and the table's pictures, labels and turn state.
   virtual void ClearTable() = 0;
   // Paints every pile from the pile arrays.
   virtual void RedrawTable() = 0;
-  // Brings the cards-left counters up to date.
-  virtual void ShowPileCounts() = 0;
-  // Takes MatchPoints from the score record's target and shows the match panels.
-  virtual void CheckMatchComplete() = 0;
-  // Shows or empties the match panels.
-  virtual void ShowMatchPoints(bool show) = 0;
-  // Writes the score record in force back to its file.
-  virtual void SaveScoreRec() = 0;
-  // Decides which side moves first by the rule, puts the announcement into
-  // Message and returns Turn::Local or Turn::Opponent.
-  virtual table::Turn WhoGoesFirst(int FirstPlayerRule) = 0;
+};
+
+// The tutorial window, as a restored tutorial game reaches it; the tutorial
+// answers.
+class SavedGameTutorial {
+ public:
+  virtual ~SavedGameTutorial() = default;
   // Shows and enables the tutorial's Next button (cmdNextTip(0)).
   virtual void ShowTutorialNext() = 0;
-  // Plays the computer's turn.
-  virtual void ComputerTurn() = 0;
 };
 
 // What the record operations work on and talk to.
@@ -152,6 +157,10 @@ struct SavedGameServices {
   platform::UiService& ui;
   platform::WaitService& wait;
   SavedGameHooks& hooks;
+  ScorePanels& panels;                                 // the pile counts, the match panels and the score record
+  TablePainting& painting;                             // the table window
+  ComputerOpponent& computer;                          // the turn of a restored game the computer moves in
+  platform::BuiltLater<SavedGameTutorial> tutorial{};  // none: no tutorial window
 };
 
 // Opens DataPath + "backup4.sav" as the saved-games file for the run.

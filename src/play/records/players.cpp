@@ -7,7 +7,7 @@
 #include "media/folders.h"
 #include "platform/recordfile.h"
 #include "platform/vb.h"
-#include "play/state/utilities.h"
+#include "play/state/pause.h"
 #include "table/game_state.h"
 #include "table/table_settings.h"
 #include "table/table_view.h"

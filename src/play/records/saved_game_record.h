@@ -27,7 +27,7 @@ constexpr int kEvenTurnBackupRecord = 11;  // turn start while TurnCount is even
 constexpr int kOddTurnBackupRecord = 12;   // turn start while TurnCount is odd, and the deal (TurnCount 0)
 constexpr int kGameStartRecord = 13;       // start position of the game on the table
 constexpr int kLatestTurnRecord = 14;      // the latest turn start
-constexpr int kTutorialRecord = 15;        // the tutorial's game, shipped, never written
+constexpr int kTutorialRecord = 15;        // the tutorial's game, shipped; copied in where missing
 constexpr int kSlotStartOffset = 20;       // slot n's game start is record n + 20
 constexpr int SlotStartRecord(int slot) { return slot + kSlotStartOffset; }
 constexpr int kSavedGamesFileRecords = SlotStartRecord(kLastSaveSlot);  // the game writes no record after it

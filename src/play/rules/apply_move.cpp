@@ -7,6 +7,7 @@
 #include "play/rules/rule_checks.h"
 #include "play/rules/table_search.h"
 #include "table/card.h"
+#include "table/card_table.h"
 #include "table/deal.h"
 #include "table/pile_ops.h"
 #include "table/sound_effects.h"
@@ -44,6 +45,10 @@ MoveResult CheckPush(int count, int capacity, CardCode card) {
 MoveResult Refuse(const char* operation, MoveResult result, int pile) {
   qCritical("%s refused for pile %d: %s", operation, pile, MoveResultText(result));
   return result;
+}
+
+void EnableNextTip(MoveServices& s, bool enabled) {
+  if (s.tutorial) s.tutorial->EnableNextTip(enabled);
 }
 
 // The tutorial holds the table until its Next button is pressed. A tutorial
@@ -234,9 +239,9 @@ void TurnOpponentStock(MoveServices& s) {
   s.state.StockTurned = true;
   if (s.state.TutorialMode) {
     s.state.TutorialContinue = false;
-    s.hooks.EnableNextTip(true);
+    EnableNextTip(s, true);
     WaitForTutorial(s);
-    if (s.state.TutorialMode) s.hooks.EnableNextTip(false);
+    if (s.state.TutorialMode) EnableNextTip(s, false);
   }
 }
 
@@ -300,7 +305,7 @@ MoveResult RemoveFromSourcePile(MoveServices& s, PileControl source, int index) 
 
   if (LocalOnlineMove(s)) {
     s.view.EnablePiles(false);
-    if (!s.hooks.Move_Transmit_PlayCard(s.NetMove)) return MoveResult::Applied;
+    if (!s.online || !s.online->Move_Transmit_PlayCard(s.NetMove)) return MoveResult::Applied;
   }
   // The tutorial's moves are recorded too: a learner who leaves it with
   // Backspace takes the last one back.
@@ -309,12 +314,12 @@ MoveResult RemoveFromSourcePile(MoveServices& s, PileControl source, int index) 
     s.hooks.WriteMoveRecord(s.state.TempMoveNumber);
   }
   if (s.state.TutorialMode) {
-    s.hooks.EnableNextTip(true);
+    EnableNextTip(s, true);
     if (s.state.CurrentTurn == table::Turn::Local) s.view.EnablePiles(false);
     WaitForTutorial(s);
-    if (s.state.TutorialMode && s.state.CurrentTurn == table::Turn::Opponent) s.hooks.EnableNextTip(false);
+    if (s.state.TutorialMode && s.state.CurrentTurn == table::Turn::Opponent) EnableNextTip(s, false);
   }
-  s.hooks.ShowPileCounts();
+  if (s.counts) s.counts->ShowPileCounts();
   return MoveResult::Applied;
 }
 

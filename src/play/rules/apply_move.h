@@ -7,13 +7,14 @@
 //
 // This lives in play rather than beside the pile arrays in table because
 // taking a card off its pile ends the game, writes the move file and hands
-// the move to the online peer: game play's business, reached through
-// PlayHooks.
+// the move to the online peer: game play's business, reached through the
+// parts MoveServices is handed.
 
 #include <QString>
 #include <cstdint>
 #include <utility>
 
+#include "platform/built_later.h"
 #include "play/rules/table_search.h"
 #include "play/state/net_state.h"
 #include "play/state/play_state.h"
@@ -27,6 +28,7 @@ class WaitService;
 
 namespace table {
 class SoundEffects;
+class TableNeighbours;
 class TableView;
 }  // namespace table
 
@@ -42,35 +44,55 @@ struct OnlineMove {
   bool operator==(const OnlineMove&) const = default;
 };
 
-// Calls the move operations and the computer's turn make into parts of the
-// game that live elsewhere: game over and the pile counters, the saved-game
-// and move files, the online exchange and the tutorial window.
+// Calls the move operations and the computer's turn make into the turn
+// cycle: game over and the saved-game and move files.
 class PlayHooks {
  public:
   virtual ~PlayHooks() = default;
   // Ends and scores the game; winner 0 the local side, 1 the opponent. Game
   // over sets GameEnded, clears ComputerThinking and CurrentTurn.
   virtual void GameOver(int winner) = 0;
-  // Status bar panels 2 and 3: each side's cards left.
-  virtual void ShowPileCounts() = 0;
   // Fills the game record from the table and writes it as that record of
   // the move file.
   virtual void WriteMoveRecord(int record) = 0;
   // The one-turn backup of the saved-games file, chosen by TurnCount.
   virtual void SaveGameRecord() = 0;
+};
+
+// The online peer, as the local moves reach it; the online game's answers
+// to play answer.
+class MoveTransmitter {
+ public:
+  virtual ~MoveTransmitter() = default;
   // Sends the local move to the peer and waits for the exchange to finish.
-  // False when the peer left, ended the game or started a new one meanwhile.
+  // False when there is no peer, or when it left, ended the game or started
+  // a new one meanwhile.
   virtual bool Move_Transmit_PlayCard(const OnlineMove& move) = 0;
+};
+
+// The tutorial window's Next button, as the moves of a tutorial game reach
+// it; the tutorial answers.
+class NextTipButton {
+ public:
+  virtual ~NextTipButton() = default;
   // Enables or disables the tutorial window's Next button cmdNextTip(0).
   virtual void EnableNextTip(bool enabled) = 0;
 };
 
+// The parts of the game besides the turn cycle that the moves reach, each
+// the one that does the work.
+struct MoveNeighbours {
+  platform::BuiltLater<NextTipButton> tutorial;         // none: no tutorial window
+  platform::BuiltLater<MoveTransmitter> online;         // none: offline
+  platform::BuiltLater<table::TableNeighbours> counts;  // the status bar's pile counts; none: no status bar
+};
+
 // What the move operations and the computer's turn work on and talk to.
-// One per running program, owned by the table window.
+// One per running program, owned by the turn cycle.
 struct MoveServices {
   MoveServices(table::PileArrays& piles, PlayState& state, table::TableView& view, table::SoundEffects& sfx,
                platform::WaitService& wait, table::BusyGuard& guard, PlayHooks& hooks, const NetState& net,
-               float ThinkDelay = 0, OnlineMove NetMove = {})
+               float ThinkDelay = 0, OnlineMove NetMove = {}, const MoveNeighbours& neighbours = {})
       : piles(piles),
         state(state),
         view(view),
@@ -80,7 +102,10 @@ struct MoveServices {
         hooks(hooks),
         net(net),
         ThinkDelay(ThinkDelay),
-        NetMove(std::move(NetMove)) {}
+        NetMove(std::move(NetMove)),
+        tutorial(neighbours.tutorial),
+        online(neighbours.online),
+        counts(neighbours.counts) {}
 
   table::PileArrays& piles;
   PlayState& state;
@@ -93,6 +118,9 @@ struct MoveServices {
   float ThinkDelay = 0;     // seconds the computer pauses after each step (SpeedFactor of ThinkLevel)
   OnlineMove NetMove;       // the local move being made, as it will be sent to the peer
   SearchFindings findings;  // what the searches found for the move that follows them, the computer's above all
+  platform::BuiltLater<NextTipButton> tutorial;         // the tutorial's Next button
+  platform::BuiltLater<MoveTransmitter> online;         // the peer the local moves go to
+  platform::BuiltLater<table::TableNeighbours> counts;  // status bar panels 2 and 3, each side's cards left
 };
 
 // What became of a move operation. A refusal changes nothing: local legal

@@ -215,6 +215,7 @@ void FrmPlay::MoveSmokeTo(table::PileControl pile, int index) {
 }
 
 void FrmPlay::ClearTable() { table::CardTable::ClearTable(); }
+void FrmPlay::RedrawTable() { table::CardTable::RedrawTable(); }
 
 // ---- Window fitting and placement ----
 

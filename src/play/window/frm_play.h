@@ -15,6 +15,7 @@
 #include "platform/system.h"
 #include "play/faces/start_up_windows.h"
 #include "play/game/game_clock.h"
+#include "play/game/saved_games.h"
 #include "play/state/net_state.h"
 #include "play/state/play_state.h"
 #include "play/window/status_bar.h"
@@ -81,7 +82,7 @@ struct FrmPlayNeighbours {
 constexpr int kResizeDelayMs = 200;
 constexpr int kClockTickMs = 1000;
 
-class FrmPlay : public table::CardTable, public table::TableView {
+class FrmPlay : public table::CardTable, public table::TableView, public TablePainting {
   Q_OBJECT
  public:
   // state: the services' turn and move, with what only the game reads.
@@ -116,7 +117,10 @@ class FrmPlay : public table::CardTable, public table::TableView {
                    int targetIndex) override;
   void SetPileVisible(table::PileControl pile, int index, bool visible) override;
   void MoveSmokeTo(table::PileControl pile, int index) override;
+  // table::TableView, TablePainting
   void ClearTable() override;
+  // TablePainting
+  void RedrawTable() override;
 
   // Window fitting and placement, in twips.
   void FitMainWindow();

@@ -7,7 +7,7 @@
 #include "platform/ui.h"
 #include "platform/version.h"
 #include "play/game/undo.h"
-#include "play/state/utilities.h"
+#include "play/state/system_info.h"
 #include "play/window/frm_play.h"
 #include "play/window/menu_commands.h"
 #include "table/picture_box.h"

@@ -131,7 +131,7 @@ void MenuCommands::GameMenu(int n) {
 void MenuCommands::StartOrEndMatch() {
   ScoreState& sc = s_.scores;
   platform::UiService& ui = s_.saved.ui;
-  SavedGameHooks& hooks = s_.saved.hooks;
+  ScorePanels& panels = s_.saved.panels;
   bool justEnded = false;
   if (!sc.MatchOn) {
     // Whether the unfinished match goes on is this command's own answer,
@@ -145,7 +145,7 @@ void MenuCommands::StartOrEndMatch() {
       if (answer == platform::vbCancel) return;
       if (answer == platform::vbYes) {
         sc.MatchOn = true;
-        hooks.CheckMatchComplete();
+        panels.CheckMatchComplete();
       }
     }
     if (answer != platform::vbYes) {
@@ -155,12 +155,12 @@ void MenuCommands::StartOrEndMatch() {
     sc.CurrentScores.MatchInProgress = 1;
     if (answer != platform::vbYes) {
       ResetScores(sc.CurrentScores, "Current Match", false, sc.MatchOn);
-      hooks.CheckMatchComplete();
+      panels.CheckMatchComplete();
     }
   } else {
     if (ui.MsgBox("End this Match?", platform::vbYesNo, "Match Game") == platform::vbNo) return;
     sc.MatchOn = false;
-    hooks.ShowMatchPoints(false);
+    panels.ShowMatchPoints(false);
     if (sc.CurrentScores.MatchGames == 0) {
       ResetScores(sc.CurrentScores, "Current Match", false, sc.MatchOn);
     } else {
@@ -168,9 +168,9 @@ void MenuCommands::StartOrEndMatch() {
     }
     if (Online()) {
       s_.windows.online.SendEndGame(true);
-      hooks.SaveScoreRec();
+      panels.SaveScoreRec();
       s_.saved.state.GameEnded = true;
-      hooks.ClearTable();
+      s_.saved.painting.ClearTable();
       s_.saved.view.SetLabel(table::TableLabel::lblTurn, "You've ended this Match.");
       s_.windows.online.ExchangeStalemateReset();
       return;
@@ -178,13 +178,13 @@ void MenuCommands::StartOrEndMatch() {
     justEnded = true;
   }
 
-  hooks.SaveScoreRec();
+  panels.SaveScoreRec();
   if (justEnded) return;
   if (s_.saved.state.CurrentTurn != table::Turn::None && !Online() &&
       ui.MsgBox("Do you want to include the game you are currently playing in the Match?", platform::vbYesNo,
                 "Match Game") == platform::vbYes) {
-    hooks.ShowMatchPoints(true);
-    hooks.ShowPileCounts();
+    panels.ShowMatchPoints(true);
+    panels.ShowPileCounts();
     // The deal record takes the match as it now stands, so that a restart
     // or a restore of this game comes back into the match.
     platform::RecordFile& file = s_.saved.saved.SavedGamesFile;

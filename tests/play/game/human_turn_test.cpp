@@ -37,7 +37,7 @@ namespace {
 
 constexpr CardCode Card(int suit, int rank) { return static_cast<CardCode>((suit - 1) * 13 + rank); }
 
-class FakePlayHooks : public play::PlayHooks {
+class FakePlayHooks : public play::PlayHooks, public play::MoveTransmitter, public table::TableNeighbours {
  public:
   explicit FakePlayHooks(play::PlayState& state) : state_(state) {}
   void GameOver(int winner) override {
@@ -47,13 +47,13 @@ class FakePlayHooks : public play::PlayHooks {
     state_.CurrentTurn = table::Turn::None;
   }
   void ShowPileCounts() override { ++pileCounts; }
+  void ShowMatchPoints() override {}
   void WriteMoveRecord(int record) override { moveRecords.push_back(record); }
   void SaveGameRecord() override { ++turnBackups; }
   bool Move_Transmit_PlayCard(const play::OnlineMove& move) override {
     sent.push_back(move);
     return true;
   }
-  void EnableNextTip(bool) override {}
 
   std::vector<int> gameOvers, moveRecords;
   int pileCounts = 0, turnBackups = 0;
@@ -83,6 +83,8 @@ class FakeNeighbours : public play::HumanTurnTutorial,
 class HumanTurnTest : public ::testing::Test, protected testing_support::TableRigOf<play::PlayState> {
  protected:
   HumanTurnTest() {
+    moves.online = hooks;
+    moves.counts = hooks;
     turn = std::make_unique<HumanTurn>(play::HumanTurnServices{
         moves, *frmPlay, computer, ui, channel, settings, "/data/", neighbours, neighbours, neighbours, neighbours});
     turn->Connect();

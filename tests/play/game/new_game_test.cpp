@@ -12,7 +12,7 @@
 #include "play/move_rig.h"
 #include "play/program_on_fakes.h"
 #include "play/state/net_state.h"
-#include "play/state/utilities.h"
+#include "play/state/turn_line.h"
 #include "support/fake_ui.h"
 #include "support/temp_home.h"
 #include "table/busy_guard.h"
@@ -27,7 +27,13 @@ using table::TableLabel;
 
 // The deal's, the records' and the new game's calls into the rest of the
 // game, recorded.
-class FakeGame : public table::DealHooks, public SavedGameHooks, public NewGameHooks {
+class FakeGame : public table::DealHooks,
+                 public SavedGameHooks,
+                 public ScorePanels,
+                 public TablePainting,
+                 public ComputerOpponent,
+                 public SavedGameTutorial,
+                 public NewGameHooks {
  public:
   explicit FakeGame(play::PlayState& state) : state_(state) {}
   table::Turn WhoGoesFirst(int) override { return firstPlayer; }
@@ -40,11 +46,12 @@ class FakeGame : public table::DealHooks, public SavedGameHooks, public NewGameH
   void ShowMatchPoints(bool) override {}
   void SaveScoreRec() override {}
   void ShowTutorialNext() override { state_.TutorialContinue = true; }
-  void ComputerTurn() override {
+  TurnReport ComputerTurn() override {
     ++computerTurns;
     thinkingDuringTurn = state_.ComputerThinking;
     abortSeenByTurn = state_.AbortComputerTurn;
     if (onComputerTurn) onComputerTurn();
+    return {};
   }
   void FinishTopLevelCommand() override { ++finishes; }
 
@@ -98,7 +105,8 @@ class NewGameTest : public ::testing::Test {
   bool stalemateDeclared = false;
   NetState net;
   SavedGameServices savedServices{
-      piles, state, saved, {scores, matchOn, matchPoints}, sample.SampleGameNumber, view, guard, ui, wait, game};
+      piles, state, saved, {scores, matchOn, matchPoints}, sample.SampleGameNumber, view, guard, ui, wait, game, game,
+      game,  game,  game};
   NewGameServices s{table::DealServices{piles, state, view, sfx, wait, ui, game},
                     savedServices,
                     guard,

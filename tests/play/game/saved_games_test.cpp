@@ -16,7 +16,7 @@
 #include "platform/write_failures.h"
 #include "play/game/undo.h"
 #include "play/rules/rule_checks.h"
-#include "play/state/utilities.h"
+#include "play/state/turn_line.h"
 #include "play/table_builder.h"
 #include "support/child_process.h"
 #include "support/fake_ui.h"
@@ -33,7 +33,11 @@ using testing_support::DealtTable;
 using testing_support::HandToWaste;
 
 // Records what restoring asked of the rest of the game.
-class FakeHooks : public SavedGameHooks {
+class FakeHooks : public SavedGameHooks,
+                  public ScorePanels,
+                  public TablePainting,
+                  public ComputerOpponent,
+                  public SavedGameTutorial {
  public:
   void ClearTable() override { ++clears; }
   void RedrawTable() override { ++redraws; }
@@ -50,9 +54,10 @@ class FakeHooks : public SavedGameHooks {
     ++tutorialNext;
     if (onTutorialNext) onTutorialNext();
   }
-  void ComputerTurn() override {
+  TurnReport ComputerTurn() override {
     ++computerTurns;
     if (onComputerTurn) onComputerTurn();
+    return {};
   }
 
   int clears = 0, redraws = 0, pileCounts = 0, matchChecks = 0, scoreSaves = 0, tutorialNext = 0, computerTurns = 0;
@@ -106,8 +111,9 @@ class SavedGamesTest : public ::testing::Test {
   platform::FakeUi ui;
   platform::WaitService wait;
   FakeHooks hooks;
-  SavedGameServices s{piles, state, saved, {scores, matchOn, matchPoints}, sampleGameNumber, view, guard,
-                      ui,    wait,  hooks};
+  SavedGameServices s{
+      piles, state, saved, {scores, matchOn, matchPoints}, sampleGameNumber, view, guard, ui, wait, hooks, hooks,
+      hooks, hooks, hooks};
   RestoreContext ctx;
   Refusal refusal{"No game here.", "Restore"};
 };
@@ -509,8 +515,9 @@ TEST_F(SavedGamesTest, ADealThatCannotBeBackedUpLeavesTheFileAsItWasAndSaysSoOnc
     platform::WriteFailures failures(childUi);
     saved.SavedGamesFile.ReportFailuresTo(&failures);
     saved.MoveFile.ReportFailuresTo(&failures);
-    SavedGameServices other{piles,   state, saved, {scores, matchOn, matchPoints}, sampleGameNumber, view, guard,
-                            childUi, wait,  hooks};
+    SavedGameServices other{
+        piles, state, saved, {scores, matchOn, matchPoints}, sampleGameNumber, view, guard, childUi, wait, hooks, hooks,
+        hooks, hooks, hooks};
     piles = DealtTable(51);
     state.TurnCount = 0;
     SaveGameRecord(other);

@@ -1,5 +1,3 @@
-#include "play/state/utilities.h"
-
 #include <gtest/gtest.h>
 
 #include <QObject>
@@ -8,7 +6,14 @@
 #include "media/help_viewer.h"
 #include "platform/ui.h"
 #include "platform/wait.h"
+#include "play/state/file_names.h"
+#include "play/state/manual.h"
+#include "play/state/pause.h"
+#include "play/state/processor_speed.h"
+#include "play/state/system_info.h"
+#include "play/state/turn_line.h"
 #include "support/fake_ui.h"
+#include "table/card_slide.h"
 #include "table/fake_table_view.h"
 
 using namespace play;
