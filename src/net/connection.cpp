@@ -420,7 +420,7 @@ void Connection::EndOnlineMatch() {
   play::ScoreState& scores = parts_.scores;
   scores.MatchOn = false;
   if (scores.CurrentScores.MatchGames == 0) {
-    play::ResetScores(scores.CurrentScores, QStringLiteral("Current Match"), false, scores.MatchOn);
+    play::ResetScores(scores.CurrentScores, play::ScoreCategory::CurrentMatch, false, scores.MatchOn);
   } else {
     scores.CurrentScores.MatchInProgress = 0;
   }

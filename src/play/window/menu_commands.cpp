@@ -154,7 +154,7 @@ void MenuCommands::StartOrEndMatch() {
     sc.CurrentScores.MatchTarget = sc.MatchPoints;
     sc.CurrentScores.MatchInProgress = 1;
     if (answer != platform::vbYes) {
-      ResetScores(sc.CurrentScores, "Current Match", false, sc.MatchOn);
+      ResetScores(sc.CurrentScores, ScoreCategory::CurrentMatch, false, sc.MatchOn);
       hooks.CheckMatchComplete();
     }
   } else {
@@ -162,7 +162,7 @@ void MenuCommands::StartOrEndMatch() {
     sc.MatchOn = false;
     hooks.ShowMatchPoints(false);
     if (sc.CurrentScores.MatchGames == 0) {
-      ResetScores(sc.CurrentScores, "Current Match", false, sc.MatchOn);
+      ResetScores(sc.CurrentScores, ScoreCategory::CurrentMatch, false, sc.MatchOn);
     } else {
       sc.CurrentScores.MatchInProgress = 0;
     }
