@@ -260,7 +260,7 @@ void FrmSpeed::closeEvent(QCloseEvent* event) {
 // ---- About ----
 
 QString AboutVersionText(int major, int minor, int revision) {
-  return "Version " + vb::Str(major) + "." + vb::Str(minor) + "." + vb::Str(revision) + "\r\n";
+  return "Version " + vb::Str(major) + "." + vb::Str(minor) + "." + vb::Str(revision) + vb::kCrLf;
 }
 
 void AboutIcon::mousePressEvent(QMouseEvent* event) { emit pressed(event->button()); }
@@ -276,7 +276,7 @@ FrmAbout::FrmAbout(const QImage& icon, platform::SoundChannel& sound, const QStr
   QFont titleFont = font();
   titleFont.setPointSize(14);
   titleFont.setBold(true);
-  lblTitle = NewLabel(QString::fromUtf8("Marrowdale\u2122") + "\r\n", this, {1080, 160, 4600, 480});
+  lblTitle = NewLabel(QString::fromUtf8("Marrowdale\u2122") + vb::kCrLf, this, {1080, 160, 4600, 480});
   lblTitle->setFont(titleFont);
   lblVersion = NewLabel(AboutVersionText(platform::kVersionMajor, platform::kVersionMinor, platform::kVersionRevision),
                         this, {1080, 640, 4600, 300});

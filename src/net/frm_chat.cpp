@@ -33,7 +33,7 @@ namespace net {
 namespace {
 
 // The log keeps the program's CR LF line ends; the view shows plain breaks.
-QString ForView(QString text) { return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
+QString ForView(QString text) { return text.replace(vb::kCrLf, QStringLiteral("\n")); }
 
 // The window as drawn for a 12000-twip screen, in pixels; opening scales it
 // to the screen.
@@ -404,7 +404,7 @@ void FrmChat::SetButtonTip(int index) {
   CmdChat[index]->setToolTip(QuickChatTexts[index].isEmpty() ? QString(kEmptyButtonTip) : QuickChatTexts[index]);
 }
 
-QString FrmChat::Log() const { return Text1->toPlainText().replace(QChar('\n'), QStringLiteral("\r\n")); }
+QString FrmChat::Log() const { return Text1->toPlainText().replace(QChar('\n'), vb::kCrLf); }
 
 void FrmChat::SetLog(const QString& text) { Text1->setPlainText(ForView(text)); }
 

@@ -137,7 +137,7 @@ PlayersFileCheck MendPlayersFile(const media::Folders& folders, const QString& p
     if (problem.isEmpty()) {
       check.keptAside = aside;
       check.message =
-          damaged + "\r\n\r\n" +
+          damaged + vb::kParagraphBreak +
           (judged.lost.isEmpty() ? QString("The players in it are kept.")
                                  : (judged.lost.size() == 1 ? "The player " : "The players ") + judged.lost.join(", ") +
                                        " could not be kept; the others are kept.") +
@@ -150,7 +150,7 @@ PlayersFileCheck MendPlayersFile(const media::Folders& folders, const QString& p
   }
   // Extra bytes may stay; a damaged player record is never played on.
   check.ok = judged.damaged.isEmpty();
-  check.message = (check.ok ? QString() : QString(kUnableToStartText) + "\r\n\r\n") + damaged +
+  check.message = (check.ok ? QString() : QString(kUnableToStartText) + vb::kParagraphBreak) + damaged +
                   (check.ok ? QString("\r\n\r\nThe players in it are kept.") : QString()) +
                   " It could not be mended, so it stays as it is: " + problem;
   return check;
@@ -235,13 +235,13 @@ QString PreflightText(const Preflight& p) {
              " Look for its window on the desktop or in the task bar; a system monitor lists it as marrowdale" +
              (p.holderPid > 0 ? ", process " + QString::number(p.holderPid) : QString()) + ".";
     case Preflight::Result::LockFailed:
-      if (!p.problem.isEmpty()) return QString(kUnableToStartText) + "\r\n\r\n" + p.problem;
+      if (!p.problem.isEmpty()) return QString(kUnableToStartText) + vb::kParagraphBreak + p.problem;
       return QString(kUnableToStartText) + "\r\n\r\nNothing can be written in the folder " + p.folder + ": " + p.reason;
     case Preflight::Result::NoFolders:
       return QString(kUnableToStartText) + "\r\n\r\nThere is no folder for the game's files (HOME is not set).";
     case Preflight::Result::SeedFailed:
       return QString(kUnableToStartText) + "\r\n\r\nThese files could not be put in place: " + p.problem +
-             (p.reason.isEmpty() ? QString() : "\r\n\r\n" + p.folder + ": " + p.reason);
+             (p.reason.isEmpty() ? QString() : vb::kParagraphBreak + p.folder + ": " + p.reason);
   }
   return {};
 }
@@ -329,11 +329,11 @@ bool StartUp::OpenPlayersFile() {
     Tell(check.message, check.ok ? platform::vbExclamation : platform::vbCritical, platform::kProgramTitle);
   if (!check.ok) return false;
   if (const QString problem = WritableProblem(path); !problem.isEmpty()) {
-    TellFailure(QString(kUnableToStartText) + "\r\n\r\n" + problem);
+    TellFailure(QString(kUnableToStartText) + vb::kParagraphBreak + problem);
     return false;
   }
   if (!s_.playersFile.Open(path, kPlayerRecordLength)) {
-    TellFailure(QString(kUnableToStartText) + "\r\n\r\n" + OpenProblem(path, s_.playersFile.LastError()));
+    TellFailure(QString(kUnableToStartText) + vb::kParagraphBreak + OpenProblem(path, s_.playersFile.LastError()));
     return false;
   }
   return true;
@@ -492,7 +492,7 @@ bool StartUp::OpenDoor() {
       s_.settingsStore.GetNumber(platform::kSettingsApp, platform::kSettingsSection, kSampleSettingKey, 0), 0,
       kLastSampleGame));
   if (!OpenSavedGamesFile(s_.saved, s_.folders.DataPath)) {
-    TellFailure(QString(kUnableToStartText) + "\r\n\r\n" +
+    TellFailure(QString(kUnableToStartText) + vb::kParagraphBreak +
                 OpenProblem(s_.folders.DataPath + QString::fromLatin1(kSavedGamesFileName),
                             s_.saved.SavedGamesFile.LastError()));
     return false;

@@ -119,7 +119,7 @@ QString HighScoreFile::Text(const QString& path) const {
   switch (state) {
     case State::Read:
     case State::Missing: return {};
-    case State::Unreadable: return "The high scores could not be read from\r\n" + path + "\r\n\r\n" + reason;
+    case State::Unreadable: return "The high scores could not be read from\r\n" + path + vb::kParagraphBreak + reason;
     case State::ExtraBytes:
       return "The high-score file\r\n" + path + "\r\nwas damaged (" + QString::number(extraBytes) +
              (extraBytes == 1 ? " byte" : " bytes") + " after its last place).\r\n\r\nThe places in it are kept." +
@@ -184,7 +184,7 @@ HighScoreResult EnterHighScore(const QString& path, const HighScoreRecord& entry
   // A damaged list is put aside first: the game begins a new one.
   const HighScoreFile read = ReadHighScoreFile(path);
   if (read.state == HighScoreFile::State::Unreadable) {
-    if (notice) *notice = QString(kScoreNotKeptText) + "\r\n\r\n" + read.Text(path);
+    if (notice) *notice = QString(kScoreNotKeptText) + vb::kParagraphBreak + read.Text(path);
     return HighScoreResult::Failed;
   }
   if (read.state == HighScoreFile::State::Damaged || read.state == HighScoreFile::State::ExtraBytes) {
@@ -195,7 +195,7 @@ HighScoreResult EnterHighScore(const QString& path, const HighScoreRecord& entry
   if (!file.Open(path, kHighScoreRecordLength)) {
     // Told with the score it cost, after what the read found.
     if (notice)
-      *notice += (notice->isEmpty() ? QString() : "\r\n\r\n") + kScoreNotKeptText + "\r\n\r\n" +
+      *notice += (notice->isEmpty() ? QString() : vb::kParagraphBreak) + kScoreNotKeptText + vb::kParagraphBreak +
                  "The high-score file\r\n" + path + "\r\ncannot be written: " + file.LastError();
     return HighScoreResult::Failed;
   }

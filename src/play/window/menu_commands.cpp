@@ -230,7 +230,7 @@ void MenuCommands::Save() {
     saved = SaveInSlot(sv, slot, sv.GameRec, choice.Description);
   }
   if (!saved)
-    ui.MsgBox("The game could not be saved.\r\n\r\n" + sv.SavedGamesFile.Path() + "\r\n" +
+    ui.MsgBox("The game could not be saved.\r\n\r\n" + sv.SavedGamesFile.Path() + vb::kCrLf +
                   platform::SystemReason(sv.SavedGamesFile.LastError()),
               platform::vbExclamation, "Unable to Save");
 }
