@@ -354,6 +354,16 @@ QString KeepCopyAside(const QString& path, QString* reason) {
   return {};
 }
 
+QString WasDamagedText(const QString& what) { return "was damaged (" + what + ")"; }
+
+QString BytesAfterText(qint64 count, const QString& last) {
+  return QString::number(count) + (count == 1 ? " byte" : " bytes") + " after its last " + last;
+}
+
+QString KeptAsText(const QString& aside) { return "It was kept as " + aside; }
+
+QString CopyKeptAsText(const QString& aside) { return "A copy of it as it was is kept as " + aside; }
+
 namespace {
 
 QString CopyFile(const QString& source, const QString& target, PutMode mode, bool syncFolder) {

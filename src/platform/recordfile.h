@@ -138,6 +138,14 @@ QString KeepAside(const QString& path, QString* reason);
 // space nor time, else a copy. The copy's name, or empty with *reason set.
 QString KeepCopyAside(const QString& path, QString* reason);
 
+// The words of the messages about a damaged file: "was damaged (what)",
+// "5 bytes after its last record" (last: "record"), and where the file
+// ("It was kept as aside") or a copy of it was kept.
+QString WasDamagedText(const QString& what);
+QString BytesAfterText(qint64 count, const QString& last);
+QString KeptAsText(const QString& aside);
+QString CopyKeptAsText(const QString& aside);
+
 // Copies the file whole to target, which must not exist yet unless
 // `replace` is given; a copy that fails leaves the target as it was (none
 // stays none). Empty on success, else the system's reason ("No space left

@@ -45,6 +45,10 @@ constexpr char kSeedPlayersFile[] = "Data/seed/players4.sav";
 
 QString PlayersPath(const media::Folders& f) { return f.DataPath + QString::fromLatin1(kPlayersFileName); }
 
+// How every message about the players file names it, and the news that its players stay.
+QString PlayersFileText(const QString& path) { return "The players file " + path + " "; }
+constexpr char kPlayersKeptText[] = "The players in it are kept.";
+
 bool InRange(std::int16_t v, std::int16_t low, std::int16_t high) { return v >= low && v <= high; }
 bool IsBoolean(std::int16_t v) { return v == 0 || v == -1; }
 
@@ -127,10 +131,9 @@ PlayersFileCheck MendPlayersFile(const media::Folders& folders, const QString& p
   }
   const qint64 extra = size - whole;
   const QString damaged =
-      "The players file " + path + " was damaged (" +
-      (judged.damaged.isEmpty() ? QString::number(extra) + (extra == 1 ? " byte" : " bytes") + " after its last record"
-                                : judged.reason) +
-      ").";
+      PlayersFileText(path) +
+      platform::WasDamagedText(judged.damaged.isEmpty() ? platform::BytesAfterText(extra, "record") : judged.reason) +
+      ".";
   QString problem;
   if (const QString aside = platform::KeepCopyAside(path, &problem); !aside.isEmpty()) {
     problem = platform::ReplaceWholeFile(path, mended);
@@ -138,10 +141,10 @@ PlayersFileCheck MendPlayersFile(const media::Folders& folders, const QString& p
       check.keptAside = aside;
       check.message =
           damaged + vb::kParagraphBreak +
-          (judged.lost.isEmpty() ? QString("The players in it are kept.")
+          (judged.lost.isEmpty() ? QString(kPlayersKeptText)
                                  : (judged.lost.size() == 1 ? "The player " : "The players ") + judged.lost.join(", ") +
                                        " could not be kept; the others are kept.") +
-          " A copy of it as it was is kept as " + aside +
+          " " + platform::CopyKeptAsText(aside) +
           (judged.damaged.isEmpty() ? ", and the extra bytes were taken off." : ".");
       return check;
     }
@@ -151,7 +154,7 @@ PlayersFileCheck MendPlayersFile(const media::Folders& folders, const QString& p
   // Extra bytes may stay; a damaged player record is never played on.
   check.ok = judged.damaged.isEmpty();
   check.message = (check.ok ? QString() : QString(kUnableToStartText) + vb::kParagraphBreak) + damaged +
-                  (check.ok ? QString("\r\n\r\nThe players in it are kept.") : QString()) +
+                  (check.ok ? vb::kParagraphBreak + kPlayersKeptText : QString()) +
                   " It could not be mended, so it stays as it is: " + problem;
   return check;
 }
@@ -289,7 +292,7 @@ PlayersFileCheck CheckPlayersFile(const media::Folders& folders) {
     if (judged.reason.isEmpty() && size == whole) return check;
     if (judged.soundPlayer || (judged.reason.isEmpty() && size > whole))
       return MendPlayersFile(folders, path, bytes, judged, size);
-    found = "was damaged (" + (size == 0 ? QString("it is empty") : judged.reason) + ")";
+    found = platform::WasDamagedText(size == 0 ? QString("it is empty") : judged.reason);
   }
 
   // A file that cannot hold its records, or holds noise, is never played
@@ -298,7 +301,7 @@ PlayersFileCheck CheckPlayersFile(const media::Folders& folders) {
   check.keptAside = platform::KeepAside(path, &moveProblem);
   if (check.keptAside.isEmpty()) {
     check.ok = false;
-    check.message = QString(kUnableToStartText) + "\r\n\r\nThe players file " + path + " " + found +
+    check.message = QString(kUnableToStartText) + vb::kParagraphBreak + PlayersFileText(path) + found +
                     " and could not be moved aside: " + moveProblem;
     return check;
   }
@@ -306,7 +309,7 @@ PlayersFileCheck CheckPlayersFile(const media::Folders& folders) {
   const bool copied = copyProblem.isEmpty();
   if (copied) QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner);
   check.ok = copied;
-  check.message = "The players file " + path + " " + found + ".\r\n\r\nIt was kept as " + check.keptAside +
+  check.message = PlayersFileText(path) + found + "." + vb::kParagraphBreak + platform::KeptAsText(check.keptAside) +
                   (copied ? QString(", and a new players file was made.")
                           : ", and no new players file could be made: " + copyProblem);
   return check;

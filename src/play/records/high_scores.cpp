@@ -87,6 +87,9 @@ void KeepDamagedAside(const QString& path, HighScoreFile& read) {
   if (read.keptAside.isEmpty()) read.reason += "; it could not be moved aside: " + why;
 }
 
+// The file named on lines of its own, as every message about it begins.
+QString HighScoreFileText(const QString& path) { return "The high-score file" + vb::kCrLf + path + vb::kCrLf; }
+
 }  // namespace
 
 QString HighScoreDamage(const HighScoreList& list) {
@@ -121,13 +124,13 @@ QString HighScoreFile::Text(const QString& path) const {
     case State::Missing: return {};
     case State::Unreadable: return "The high scores could not be read from\r\n" + path + vb::kParagraphBreak + reason;
     case State::ExtraBytes:
-      return "The high-score file\r\n" + path + "\r\nwas damaged (" + QString::number(extraBytes) +
-             (extraBytes == 1 ? " byte" : " bytes") + " after its last place).\r\n\r\nThe places in it are kept." +
-             (keptAside.isEmpty() ? QString() : " A copy of it as it was is kept as " + keptAside + ".") +
+      return HighScoreFileText(path) + platform::WasDamagedText(platform::BytesAfterText(extraBytes, "place")) +
+             ".\r\n\r\nThe places in it are kept." +
+             (keptAside.isEmpty() ? QString() : " " + platform::CopyKeptAsText(keptAside) + ".") +
              (reason.isEmpty() ? QString() : "\r\n\r\nBut " + reason + ".");
     case State::Damaged:
-      return "The high-score file\r\n" + path + "\r\nwas damaged (" + reason + ")." +
-             (keptAside.isEmpty() ? QString() : "\r\n\r\nIt was kept as " + keptAside + ".") +
+      return HighScoreFileText(path) + platform::WasDamagedText(reason) + "." +
+             (keptAside.isEmpty() ? QString() : vb::kParagraphBreak + platform::KeptAsText(keptAside) + ".") +
              "\r\n\r\nThe high scores begin anew.";
   }
   return {};
@@ -196,7 +199,7 @@ HighScoreResult EnterHighScore(const QString& path, const HighScoreRecord& entry
     // Told with the score it cost, after what the read found.
     if (notice)
       *notice += (notice->isEmpty() ? QString() : vb::kParagraphBreak) + kScoreNotKeptText + vb::kParagraphBreak +
-                 "The high-score file\r\n" + path + "\r\ncannot be written: " + file.LastError();
+                 HighScoreFileText(path) + "cannot be written: " + file.LastError();
     return HighScoreResult::Failed;
   }
   HighScoreList list = read.list;
