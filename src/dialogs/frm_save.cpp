@@ -17,6 +17,7 @@
 #include "play/records/score_records.h"
 #include "play/state/connection_index.h"
 #include "play/state/net_state.h"
+#include "play/window/menu_commands.h"
 
 namespace dialogs {
 
@@ -99,7 +100,7 @@ FrmSave::FrmSave(const SaveDialogParts& parts, QWidget* parent) : QWidget(parent
     Text1[i]->installEventFilter(this);
   }
   Text1[1]->setToolTip("Type in a descriptive name if you want!");
-  Text1[kPreviousTurnSlot]->setText("Previous Turn");
+  Text1[kPreviousTurnSlot]->setText(play::kPreviousTurnTitle);
   Text1[kPreviousTurnSlot]->setReadOnly(true);
   Text1[kPreviousTurnSlot]->setToolTip("Click the box to the right to enable AutoSave");
   cmdSave = new QPushButton(this);

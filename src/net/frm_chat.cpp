@@ -676,8 +676,7 @@ void FrmChat::Add_Avatars() {
         if (const QString problem = platform::CopyWholeFile(source.absoluteFilePath(), target, true);
             !problem.isEmpty()) {
           if (parts_.ui)
-            parts_.ui->MsgBox("The picture could not be copied to " + target + ": " + problem, platform::vbExclamation,
-                              QString());
+            parts_.ui->MsgBox(table::PictureNotCopiedText(target, problem), platform::vbExclamation, QString());
           return;
         }
       }

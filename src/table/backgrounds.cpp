@@ -121,6 +121,10 @@ QString ReadBackgroundPicture(const QString& path, QImage& picture) {
   return {};
 }
 
+QString PictureNotCopiedText(const QString& target, const QString& problem) {
+  return "The picture could not be copied to " + target + ": " + problem;
+}
+
 QString BackgroundProblemText(const QString& path, const QString& reason) {
   return path + vb::kParagraphBreak + reason + "\r\n\r\nThe table shows its plain colour instead.";
 }
@@ -367,8 +371,7 @@ void Backgrounds::ManageBackground(const QString& action) {
       // copy fails.
       const QString problem = platform::CopyWholeFile(chosen, target, true);
       if (!problem.isEmpty()) {
-        ui_.MsgBox(ProblemText("The picture could not be copied to " + target + ": " + problem),
-                   platform::vbExclamation, QString());
+        ui_.MsgBox(ProblemText(PictureNotCopiedText(target, problem)), platform::vbExclamation, QString());
         return;
       }
       QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner);
