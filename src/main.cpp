@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
   // The effects and the music share the sound server.
   const std::shared_ptr<platform::SoundServer> soundServer = platform::CreateSoundServer();
   parts.sound = platform::CreateSoundChannel(soundServer);
-  parts.settingsStore = std::make_unique<platform::SettingsStore>();
+  parts.settingsStore = std::make_unique<platform::SettingsStore>(QString(), parts.ui.get());
   parts.seed = static_cast<std::uint32_t>(QDateTime::currentMSecsSinceEpoch());
   parts.musicPlayer = media::CreateMusicPlayer(soundServer);
   parts.helpBackend = media::CreateQtHelpBackend(*parts.ui);

@@ -489,7 +489,7 @@ int main(int argc, char** argv) {
 
   // The first start asks for a player.
   WhenShown<dialogs::FrmName>(&app, [&](dialogs::FrmName& window) {
-    window.Combo1->setEditText(kPlayerName);
+    window.cboName->setEditText(kPlayerName);
     save(Shot(window), "player.png");
     window.cmdOK->click();
   });
@@ -525,7 +525,7 @@ int main(int argc, char** argv) {
   play::MenuCommands& menus = program.menus();
   WhenShown<dialogs::FrmSpeed>(&app, [&](dialogs::FrmSpeed& window) {
     save(Shot(window), "speed.png");
-    window.Command1->click();
+    window.cmdClose->click();
   });
   menus.OptionsMenu(play::kOptSpeed);
   WhenShown<dialogs::FrmOptions>(&app, [&](dialogs::FrmOptions& window) {

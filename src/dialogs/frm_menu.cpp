@@ -96,22 +96,22 @@ FrmMenu::FrmMenu(const MenuListParts& parts, QWidget* parent)
     imgTop[k]->setGeometry(0, 0, Px(3250), Px(kBandHeight));
     imgTop[k]->hide();
   }
-  List1 = new MenuList(this);
-  List1->setObjectName("List1");
-  QPalette listPal = List1->palette();
+  lstMenu = new MenuList(this);
+  lstMenu->setObjectName("lstMenu");
+  QPalette listPal = lstMenu->palette();
   listPal.setColor(QPalette::Base, QApplication::palette().color(QPalette::ToolTipBase));
-  List1->setPalette(listPal);
-  List1->setGeometry(Px(kListLeft), Px(kListTop), Px(kListWidth), Px(kListWidth));
-  connect(List1, &MenuList::hovered, this, [this](QPoint at) {
-    QListWidgetItem* item = at.x() < 0 ? nullptr : List1->itemAt(at);
+  lstMenu->setPalette(listPal);
+  lstMenu->setGeometry(Px(kListLeft), Px(kListTop), Px(kListWidth), Px(kListWidth));
+  connect(lstMenu, &MenuList::hovered, this, [this](QPoint at) {
+    QListWidgetItem* item = at.x() < 0 ? nullptr : lstMenu->itemAt(at);
     if (item) {
-      List1->setCurrentItem(item);
+      lstMenu->setCurrentItem(item);
     } else {
-      List1->clearSelection();
-      List1->setCurrentRow(-1);
+      lstMenu->clearSelection();
+      lstMenu->setCurrentRow(-1);
     }
   });
-  connect(List1, &MenuList::pressed, this, [this](Qt::MouseButton b, QPoint at) { List1_MouseDown(b, at); });
+  connect(lstMenu, &MenuList::pressed, this, [this](Qt::MouseButton b, QPoint at) { lstMenu_MouseDown(b, at); });
 
   onTop_.SetOnTop(true);
   onTop_.TopForm(this);
@@ -130,7 +130,7 @@ void FrmMenu::Fill() {
   state.MatchOn = p_.scores.MatchOn;
   state.NetConnIndex = p_.net.NetConnIndex;
   state.NetIsHost = p_.menus.NetIsHost();
-  state.StatusBarVisible = !p_.table.StatusBar1->isHidden();
+  state.StatusBarVisible = !p_.table.sbrStatus->isHidden();
   state.Songs = songs_;
   rows_ = BuildMenuRows(menuId_, state);
 
@@ -143,23 +143,23 @@ void FrmMenu::Fill() {
     const int tab = row.Text.indexOf(u'\t');
     if (tab >= 0) keysWidth = std::max(keysWidth, metrics.horizontalAdvance(row.Text.mid(tab + 1)));
   }
-  List1->TabStopPixels = std::min(MenuTabStop(menuId_) * metrics.averageCharWidth() / 4, listWidth - keysWidth - 12);
+  lstMenu->TabStopPixels = std::min(MenuTabStop(menuId_) * metrics.averageCharWidth() / 4, listWidth - keysWidth - 12);
   // Long song names scroll sideways.
-  List1->setHorizontalScrollBarPolicy(menuId_ == play::kMenuMusic ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-  List1->clear();
-  for (const MenuListRow& row : rows_) List1->addItem(row.Text);
+  lstMenu->setHorizontalScrollBarPolicy(menuId_ == play::kMenuMusic ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  lstMenu->clear();
+  for (const MenuListRow& row : rows_) lstMenu->addItem(row.Text);
   const int windowWidth = listWidth + Px(kWindowExtraWidth);
   const int band = p_.player.WoodPlaceHolders ? 0 : 1;
   imgTop[band]->setGeometry(0, 0, windowWidth, Px(kBandHeight));
   imgTop[band]->show();
   imgTop[1 - band]->hide();
-  if (menuId_ == play::kMenuMusic && !rows_.empty()) List1->setCurrentRow(0);
-  const int itemHeight = rows_.empty() ? 0 : List1->sizeHintForRow(0);
-  int listHeight = List1->height();
+  if (menuId_ == play::kMenuMusic && !rows_.empty()) lstMenu->setCurrentRow(0);
+  const int itemHeight = rows_.empty() ? 0 : lstMenu->sizeHintForRow(0);
+  int listHeight = lstMenu->height();
   if (itemHeight > 0)
-    listHeight = static_cast<int>(rows_.size()) * itemHeight + 2 * List1->frameWidth() +
+    listHeight = static_cast<int>(rows_.size()) * itemHeight + 2 * lstMenu->frameWidth() +
                  Px(MenuBottomMargin(menuId_, static_cast<int>(songs_.size())));
-  List1->resize(listWidth, listHeight);
+  lstMenu->resize(listWidth, listHeight);
   resize(windowWidth, listHeight + Px(kWindowExtraHeight));
 }
 
@@ -167,11 +167,11 @@ void FrmMenu::Place(int leftTwips, int topTwips) { move(Px(leftTwips), Px(topTwi
 
 QPoint FrmMenu::PopupPoint() const { return QCursor::pos(); }
 
-void FrmMenu::List1_MouseDown(Qt::MouseButton button, QPoint at) {
+void FrmMenu::lstMenu_MouseDown(Qt::MouseButton button, QPoint at) {
   play::MenuCommands& menus = p_.menus;
   table::FrmPic& pic = p_.table.frmPic;
-  QListWidgetItem* item = List1->itemAt(at);
-  const int index = item ? List1->row(item) : -1;
+  QListWidgetItem* item = lstMenu->itemAt(at);
+  const int index = item ? lstMenu->row(item) : -1;
   const MenuListRow* row = index >= 0 && index < static_cast<int>(rows_.size()) ? &rows_[index] : nullptr;
 
   if (menuId_ == play::kMenuMusic) {

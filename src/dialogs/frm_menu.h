@@ -71,11 +71,11 @@ class FrmMenu : public QWidget {
   // once its events are done.
   void Unload();
 
-  MenuList* List1 = nullptr;
+  MenuList* lstMenu = nullptr;
   QLabel* imgTop[2] = {nullptr, nullptr};
   const std::vector<MenuListRow>& Rows() const { return rows_; }
   // Chooses the row under the point of the list, as a mouse press does.
-  void List1_MouseDown(Qt::MouseButton button, QPoint at);
+  void lstMenu_MouseDown(Qt::MouseButton button, QPoint at);
 
  signals:
   // A row was chosen: its command number. The window closes next.

@@ -76,16 +76,16 @@ FrmName::FrmName(const NameDialogParts& parts, QWidget* parent)
   imgTop->setScaledContents(true);
   imgTop->setPixmap(QPixmap::fromImage(pictures.menuBandMetal));
   imgTop->setGeometry(0, 0, kWidth, 34);
-  Label1 = new QLabel("Please enter or select a player name for score keeping.", this);
-  Label1->setWordWrap(true);
-  Label1->setGeometry(20, 44, kWidth - 40, 40);
-  Label1->installEventFilter(this);
-  Combo1 = new QComboBox(this);
-  Combo1->setObjectName("Combo1");
-  Combo1->setEditable(true);
-  Combo1->setInsertPolicy(QComboBox::NoInsert);
-  Combo1->setGeometry(20, 92, 200, 26);
-  Combo1->lineEdit()->setMaxLength(64);
+  lblPrompt = new QLabel("Please enter or select a player name for score keeping.", this);
+  lblPrompt->setWordWrap(true);
+  lblPrompt->setGeometry(20, 44, kWidth - 40, 40);
+  lblPrompt->installEventFilter(this);
+  cboName = new QComboBox(this);
+  cboName->setObjectName("cboName");
+  cboName->setEditable(true);
+  cboName->setInsertPolicy(QComboBox::NoInsert);
+  cboName->setGeometry(20, 92, 200, 26);
+  cboName->lineEdit()->setMaxLength(64);
   cmdOK = new QPushButton("OK", this);
   cmdOK->setObjectName("cmdOK");
   cmdOK->setGeometry(236, 90, 74, 30);
@@ -104,13 +104,13 @@ FrmName::FrmName(const NameDialogParts& parts, QWidget* parent)
   }
   connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
   // Enter in the name box answers as the OK button does.
-  connect(Combo1->lineEdit(), &QLineEdit::returnPressed, this, [this] { cmdOK_Click(); });
+  connect(cboName->lineEdit(), &QLineEdit::returnPressed, this, [this] { cmdOK_Click(); });
   const QRect main = p_.table.frameGeometry();
   move(main.left() + main.width() / 2 - width(), main.top() + main.height() / 2 - height());
 
   const PlayerList list = ListPlayers(p_.playersFile, p_.player.CurrentPlayer);
-  Combo1->addItems(list.names);
-  Combo1->setEditText(list.names.value(0));
+  cboName->addItems(list.names);
+  cboName->setEditText(list.names.value(0));
   PlayerListFull = list.full;
 }
 
@@ -118,7 +118,7 @@ void FrmName::cmdOK_Click() {
   platform::UiService& ui = p_.ui;
   // Compared and stored as the file keeps it, so " Ann " finds Ann and a
   // long name typed twice finds the player it made.
-  const QString name = PlayerNameOf(Combo1->currentText());
+  const QString name = PlayerNameOf(cboName->currentText());
   if (name.isEmpty()) {
     ui.MsgBox("Please enter a name...", platform::vbOKOnly | platform::vbExclamation, "Unknown Player");
     return;
@@ -204,7 +204,7 @@ void FrmName::closeEvent(QCloseEvent* event) {
 }
 
 bool FrmName::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == Label1 && event->type() == QEvent::MouseButtonPress) {
+  if (watched == lblPrompt && event->type() == QEvent::MouseButtonPress) {
     mousePressEvent(static_cast<QMouseEvent*>(event));
     return true;
   }

@@ -64,8 +64,8 @@ class FrmName : public QWidget {
   void cmdOK_Click();
   bool Accepted() const { return accepted_; }
 
-  QLabel* Label1 = nullptr;
-  QComboBox* Combo1 = nullptr;
+  QLabel* lblPrompt = nullptr;
+  QComboBox* cboName = nullptr;
   QPushButton* cmdOK = nullptr;
   QLabel* imgTop = nullptr;
   bool PlayerListFull = false;  // ten players are kept: a name none of theirs is refused

@@ -176,33 +176,33 @@ void FrmOptions::BuildBackTab() {
   HScrollBacks = new QScrollBar(Qt::Horizontal, t2);
   HScrollBacks->setObjectName("HScrollBacks");
   HScrollBacks->setMinimum(1);
-  Command2[1] = new QPushButton("Mat Color", t2);
+  cmdColor[1] = new QPushButton("Mat Color", t2);
   FilePic[kChosenBackPicture] = Picture(t2, "FilePic", card);
   FilePic[kChosenBackPicture]->setToolTip("Current Deck Preview");
-  Frame1 = new QFrame(t2);
-  Frame1->setObjectName("Frame1");
-  auto* f1 = new QHBoxLayout(Frame1);
-  FilePic[kRestorePicture] = Picture(Frame1, "FilePic", card);
+  fraSelection = new QFrame(t2);
+  fraSelection->setObjectName("fraSelection");
+  auto* f1 = new QHBoxLayout(fraSelection);
+  FilePic[kRestorePicture] = Picture(fraSelection, "FilePic", card);
   FilePic[kRestorePicture]->setToolTip("Click here to restore default deck and mat color");
-  Label1 = new QLabel("Current Selection:", Frame1);
-  Shape1 = new QFrame(Frame1);
-  Shape1->setFixedSize(24, 24);
-  Shape1->setFrameShape(QFrame::Box);
+  lblSelection = new QLabel("Current Selection:", fraSelection);
+  shpMatColor = new QFrame(fraSelection);
+  shpMatColor->setFixedSize(24, 24);
+  shpMatColor->setFrameShape(QFrame::Box);
   LblImage[0] = new QLabel("Reset defaults:", t2);
   ImgBack = new QLabel(t2);
   ImgBack->setObjectName("ImgBack");
   ImgBack->setFixedSize(150, 100);
   ImgBack->setScaledContents(false);
   f1->addWidget(FilePic[kRestorePicture]);
-  f1->addWidget(Label1);
-  f1->addWidget(Shape1);
+  f1->addWidget(lblSelection);
+  f1->addWidget(shpMatColor);
   g2->addWidget(LblImage[2], 0, 0, 1, 2);
   g2->addWidget(picCardBack, 1, 0);
   g2->addWidget(FilePic[kChosenBackPicture], 1, 1);
   g2->addWidget(HScrollBacks, 2, 0);
-  g2->addWidget(Command2[1], 2, 1);
+  g2->addWidget(cmdColor[1], 2, 1);
   g2->addWidget(LblImage[0], 3, 0);
-  g2->addWidget(Frame1, 4, 0, 1, 2);
+  g2->addWidget(fraSelection, 4, 0, 1, 2);
   g2->addWidget(ImgBack, 5, 0, 1, 2, Qt::AlignHCenter);
   tbsOptions->addTab(t2, "Deck Styles");
   tbsOptions->setTabToolTip(kBackTab - 1, "Set Deck Style");
@@ -213,24 +213,24 @@ void FrmOptions::BuildTextTab() {
   const int sampleWidth = platform::TwipsToPixels(kSampleWidthTwips);
   auto* t3 = new QWidget;
   auto* v3 = new QVBoxLayout(t3);
-  Command2[3] = new QPushButton("Mat Color", t3);
-  Frame3 = new QFrame(t3);
-  Frame3->setObjectName("Frame3");
-  auto* f3 = new QGridLayout(Frame3);
-  CmdRestore = new QPushButton("Default", Frame3);
-  CmdSz[0] = new QPushButton("+size", Frame3);
+  cmdColor[3] = new QPushButton("Mat Color", t3);
+  fraFont = new QFrame(t3);
+  fraFont->setObjectName("fraFont");
+  auto* f3 = new QGridLayout(fraFont);
+  CmdRestore = new QPushButton("Default", fraFont);
+  CmdSz[0] = new QPushButton("+size", fraFont);
   CmdSz[0]->setToolTip("One pill makes you larger");
-  CmdSz[1] = new QPushButton("-size", Frame3);
+  CmdSz[1] = new QPushButton("-size", fraFont);
   CmdSz[1]->setToolTip("and one pill makes you small");
-  Command2[2] = new QPushButton("Font Color", Frame3);
-  LblFont[0] = new QLabel(Frame3);
+  cmdColor[2] = new QPushButton("Font Color", fraFont);
+  LblFont[0] = new QLabel(fraFont);
   LblFont[0]->setWordWrap(true);
   f3->addWidget(LblFont[0], 0, 0, 1, 4);
   f3->addWidget(CmdRestore, 1, 0);
   f3->addWidget(CmdSz[0], 1, 1);
   f3->addWidget(CmdSz[1], 1, 2);
-  f3->addWidget(Command2[2], 1, 3);
-  Frame3->setFixedWidth(sampleWidth);
+  f3->addWidget(cmdColor[2], 1, 3);
+  fraFont->setFixedWidth(sampleWidth);
   ImgBackFnt = new QLabel(t3);
   ImgBackFnt->setObjectName("ImgBackFnt");
   ImgBackFnt->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -239,8 +239,8 @@ void FrmOptions::BuildTextTab() {
   LblFont[1]->setWordWrap(true);
   LblFont[1]->setGeometry(kSampleMargin, kSampleMargin, sampleWidth - 2 * kSampleMargin,
                           kSampleLeastHeight - 2 * kSampleMargin);
-  v3->addWidget(Command2[3], 0, Qt::AlignLeft);
-  v3->addWidget(Frame3);
+  v3->addWidget(cmdColor[3], 0, Qt::AlignLeft);
+  v3->addWidget(fraFont);
   v3->addWidget(ImgBackFnt);
   tbsOptions->addTab(t3, "Font and Background");
   tbsOptions->setTabToolTip(kTextTab - 1, "Set Font ");
@@ -311,7 +311,7 @@ void FrmOptions::ConnectHandlers() {
   picCardBack->installEventFilter(new ClickFilter(this, [this] { HScrollBacks_Change(); }));
   for (int i : kCardSizedPictures)
     FilePic[i]->installEventFilter(new ClickFilter(this, [this, i] { FilePic_Click(i); }));
-  for (int i = 1; i <= 3; ++i) connect(Command2[i], &QPushButton::clicked, this, [this, i] { Command2_Click(i); });
+  for (int i = 1; i <= 3; ++i) connect(cmdColor[i], &QPushButton::clicked, this, [this, i] { cmdColor_Click(i); });
   connect(CmdRestore, &QPushButton::clicked, this, [this] { CmdRestore_Click(); });
   for (int i = 0; i < 2; ++i) connect(CmdSz[i], &QPushButton::clicked, this, [this, i] { CmdSz_Click(i); });
   connect(ckIntro, &QCheckBox::clicked, this, [this] { cmdApply->setEnabled(true); });
@@ -370,8 +370,8 @@ void FrmOptions::ShowSampleText() {
     l->setPalette(p);
   }
   // The samples grow with their text, so that none of it is cut off.
-  const QMargins frame = Frame3->layout()->contentsMargins();
-  LblFont[0]->setMinimumHeight(LblFont[0]->heightForWidth(Frame3->width() - frame.left() - frame.right()));
+  const QMargins frame = fraFont->layout()->contentsMargins();
+  LblFont[0]->setMinimumHeight(LblFont[0]->heightForWidth(fraFont->width() - frame.left() - frame.right()));
   const int inner = ImgBackFnt->width() - 2 * kSampleMargin;
   const int height = std::max(kSampleLeastHeight, LblFont[1]->heightForWidth(inner) + 2 * kSampleMargin);
   if (height != ImgBackFnt->height()) {
@@ -432,8 +432,8 @@ void FrmOptions::tbsOptions_Click() {
       FilePic[kChosenBackPicture]->setPixmap(s.CardBack != 0 ? picCardBack->pixmap() : QPixmap::fromImage(own));
       if (table_.ColorBits() < kLowColorBits) SetBack(FilePic[kRestorePicture], kRestorePictureLowColor);
       RefreshSamples();
-      SetFrameColor(Shape1, s.MatColor);
-      SetFrameColor(Frame1, s.MatColor);
+      SetFrameColor(shpMatColor, s.MatColor);
+      SetFrameColor(fraSelection, s.MatColor);
       SelectedMatColor = s.MatColor;
       LblImage[2]->setText("Deck Back Style:\r\n\r\nClick on the scroll bar below to change the Deck back style.");
       // A stored back the library does not offer is kept until Apply.
@@ -442,7 +442,7 @@ void FrmOptions::tbsOptions_Click() {
     }
     case kTextTab:
       RefreshSamples();
-      SetFrameColor(Frame3, s.MatColor);
+      SetFrameColor(fraFont, s.MatColor);
       SelectedMatColor = s.MatColor;
       SampleTextSize = std::clamp<double>(s.TextFontSize, kMinSampleTextSize, kMaxSampleTextSize);
       SampleTextColor = s.FontColor;
@@ -512,7 +512,7 @@ void FrmOptions::FilePic_Click(int index) {
   const play::PlayerSettings& s = settings_;
   SetBack(FilePic[kChosenBackPicture], s.CardDeck == kCorkThemeDeck ? kBackColorGrey : kBackColorBeige);
   SelectedBack = table::kOwnBack;
-  SetFrameColor(Frame1, kDefaultMatColor);
+  SetFrameColor(fraSelection, kDefaultMatColor);
   // When the mat already has the default colour, a colour chosen in the
   // dialog meanwhile is kept.
   if (s.MatColor != kDefaultMatColor) SelectedMatColor = kDefaultMatColor;
@@ -533,7 +533,7 @@ void FrmOptions::DisplayCardSize() {
   for (int i : kCardSizedPictures) FilePic[i]->setFixedSize(size);
 }
 
-void FrmOptions::Command2_Click(int index) {
+void FrmOptions::cmdColor_Click(int index) {
   const play::PlayerSettings& s = settings_;
   const auto chosen = table_.Ui().ChooseColor(index == 2 ? s.FontColor : s.MatColor);
   if (!chosen) return;
@@ -541,14 +541,14 @@ void FrmOptions::Command2_Click(int index) {
   const std::uint32_t color = *chosen & 0xFFFFFF;
   if (index == 1) {
     SelectedMatColor = color;
-    SetFrameColor(Frame1, color);
-    SetFrameColor(Shape1, color);
+    SetFrameColor(fraSelection, color);
+    SetFrameColor(shpMatColor, color);
   } else if (index == 2) {
     SampleTextColor = color;
     ShowSampleText();
   } else if (index == 3) {
     SelectedMatColor = color;
-    SetFrameColor(Frame3, color);
+    SetFrameColor(fraFont, color);
   }
 }
 
@@ -557,10 +557,10 @@ void FrmOptions::CmdRestore_Click() {
   SampleTextColor = 0;
   ShowSampleText();
   SelectedMatColor = kDefaultMatColor;
-  if (Tab() == kTextTab) SetFrameColor(Frame3, kDefaultMatColor);
+  if (Tab() == kTextTab) SetFrameColor(fraFont, kDefaultMatColor);
   if (Tab() == kBackTab) {
-    SetFrameColor(Frame1, kDefaultMatColor);
-    SetFrameColor(Shape1, kDefaultMatColor);
+    SetFrameColor(fraSelection, kDefaultMatColor);
+    SetFrameColor(shpMatColor, kDefaultMatColor);
   }
   cmdApply->setEnabled(true);
 }

@@ -87,7 +87,7 @@ class FrmOptions : public QDialog, private table::BackPreviews {
   void cboDeck_Click();
   void HScrollBacks_Change();
   void FilePic_Click(int index);
-  void Command2_Click(int index);
+  void cmdColor_Click(int index);
   void CmdRestore_Click();
   void CmdSz_Click(int index);
   void OptSound_Click(int index);
@@ -104,9 +104,9 @@ class FrmOptions : public QDialog, private table::BackPreviews {
   std::array<QLabel*, 5> LblImage{};
   QLabel* picCardBack = nullptr;
   QScrollBar* HScrollBacks = nullptr;
-  std::array<QPushButton*, 4> Command2{};  // 1 mat (tab 2), 2 font, 3 mat (tab 3)
-  QFrame *Frame1 = nullptr, *Shape1 = nullptr, *Frame3 = nullptr;
-  QLabel *Label1 = nullptr, *ImgBack = nullptr, *ImgBackFnt = nullptr;
+  std::array<QPushButton*, 4> cmdColor{};  // 1 mat (tab 2), 2 font, 3 mat (tab 3)
+  QFrame *fraSelection = nullptr, *shpMatColor = nullptr, *fraFont = nullptr;
+  QLabel *lblSelection = nullptr, *ImgBack = nullptr, *ImgBackFnt = nullptr;
   QPushButton* CmdRestore = nullptr;
   std::array<QPushButton*, 2> CmdSz{};
   std::array<QLabel*, 2> LblFont{};

@@ -13,6 +13,7 @@
 #include "platform/ui.h"
 #include "platform/vb.h"
 #include "play/game/new_game.h"
+#include "play/game/saved_games.h"
 #include "play/records/saved_game_record.h"
 #include "play/records/score_records.h"
 #include "play/state/connection_index.h"
@@ -41,13 +42,15 @@ void SetColours(QLineEdit* box, const QColor& base, const QColor& text) {
 std::array<SlotView, 11> LoadSlots(bool restore, const platform::RecordFile& file) {
   std::array<SlotView, 11> views;
   for (int n = play::kFirstSaveSlot; n <= play::kLastSaveSlot; ++n) {
-    // Past the end of a short file a slot reads as a record never written.
-    const play::SavedGameRecord rec = play::SavedGameRecord::Decode(file.Read(n));
+    // Past the end of a short file a slot reads as a record never written;
+    // a damaged one (cut short, or holding no game) reads as empty too.
+    const play::StoredGame stored = play::ReadStoredGame(file, n);
+    const play::SavedGameRecord& rec = stored.rec;
     const QString description = vb::Trim(rec.Description);
     if (restore) {
-      views[n].Enabled = rec.CurrentTurn != table::Turn::None;
+      views[n].Enabled = stored.IsGame();
       views[n].Text = views[n].Enabled ? WithoutMarker(description) : QString();
-    } else if (!rec.Description.isEmpty() && rec.Description.at(0) != QChar(0)) {
+    } else if (!stored.IsDamaged() && !rec.Description.isEmpty() && rec.Description.at(0) != QChar(0)) {
       views[n].Text = WithoutMarker(description);
     } else {
       views[n].Text = "game " + vb::Str(n);
@@ -86,37 +89,37 @@ FrmSave::FrmSave(const SaveDialogParts& parts, QWidget* parent) : QWidget(parent
   lblHelp = new QLabel(this);
   lblHelp->setGeometry(Px(300), Px(120), Px(4000), Px(600));
   lblHelp->setWordWrap(true);
-  Label1 = new QLabel(this);
-  Label1->setObjectName("Label1");
-  Label1->setGeometry(Px(600), Px(720), Px(3200), Px(240));
-  lblDelete = new QLabel("Right-click a slot to deleted a saved game.", this);
+  lblWarning = new QLabel(this);
+  lblWarning->setObjectName("lblWarning");
+  lblWarning->setGeometry(Px(600), Px(720), Px(3200), Px(240));
+  lblDelete = new QLabel("Right-click a slot to delete a saved game.", this);
   lblDelete->setGeometry(Px(300), Px(4980), Px(4000), Px(480));
   for (int i = 1; i <= kPreviousTurnSlot; ++i) {
-    Text1[i] = new QLineEdit(this);
-    Text1[i]->setObjectName(QString("Text1_%1").arg(i));
-    Text1[i]->setGeometry(Px(600), Px(1200), Px(3200), Px(360));
-    Text1[i]->setMaxLength(play::SavedGameRecord::kDescriptionWidth);
-    Text1[i]->setContextMenuPolicy(Qt::NoContextMenu);
-    Text1[i]->installEventFilter(this);
+    txtSlot[i] = new QLineEdit(this);
+    txtSlot[i]->setObjectName(QString("txtSlot_%1").arg(i));
+    txtSlot[i]->setGeometry(Px(600), Px(1200), Px(3200), Px(360));
+    txtSlot[i]->setMaxLength(play::SavedGameRecord::kDescriptionWidth);
+    txtSlot[i]->setContextMenuPolicy(Qt::NoContextMenu);
+    txtSlot[i]->installEventFilter(this);
   }
-  Text1[1]->setToolTip("Type in a descriptive name if you want!");
-  Text1[kPreviousTurnSlot]->setText(play::kPreviousTurnTitle);
-  Text1[kPreviousTurnSlot]->setReadOnly(true);
-  Text1[kPreviousTurnSlot]->setToolTip("Click the box to the right to enable AutoSave");
+  txtSlot[1]->setToolTip("Type in a descriptive name if you want!");
+  txtSlot[kPreviousTurnSlot]->setText(play::kPreviousTurnTitle);
+  txtSlot[kPreviousTurnSlot]->setReadOnly(true);
+  txtSlot[kPreviousTurnSlot]->setToolTip("Click the box to the right to enable AutoSave");
   cmdSave = new QPushButton(this);
   cmdSave->setObjectName("cmdSave");
   cmdSave->setGeometry(Px(3240), Px(5500), Px(1100), Px(396));
-  Command2 = new QPushButton("Cancel", this);
-  Command2->setObjectName("Command2");
-  Command2->setGeometry(Px(2085), Px(5500), Px(1100), Px(396));
+  cmdCancel = new QPushButton("Cancel", this);
+  cmdCancel->setObjectName("cmdCancel");
+  cmdCancel->setGeometry(Px(2085), Px(5500), Px(1100), Px(396));
   connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
-  connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-  UseDialogKeys(*this, cmdSave, Command2);
+  connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+  UseDialogKeys(*this, cmdSave, cmdCancel);
 
   const QRect main = p_.table.frameGeometry();
   move(main.left() + width(), main.top() + height() / 3);
   SelectedSlot = 0;
-  if (p_.state.CurrentTurn == table::Turn::None) Text1[kPreviousTurnSlot]->setEnabled(false);
+  if (p_.state.CurrentTurn == table::Turn::None) txtSlot[kPreviousTurnSlot]->setEnabled(false);
 }
 
 bool FrmSave::Restoring() const { return cmdSave->text() == QLatin1String(kRestoreCaption); }
@@ -130,41 +133,41 @@ void FrmSave::LoadForm(int bRestore) {
     help =
         "Click on a slot below to SAVE this game.\r\nBackspace to type in a descriptive name instead of using the "
         "date.";
-    lblDelete->setText("Clicking on an exisitng saved game slot\r\nwill save over an old game.");
+    lblDelete->setText("Clicking on an existing saved game slot\r\nwill save over an old game.");
     for (int n = 1; n <= 10; ++n) {
       SlotText[n] = views[n].Text;
-      Text1[n]->setEnabled(true);
-      Text1[n]->setText(SlotText[n]);
+      txtSlot[n]->setEnabled(true);
+      txtSlot[n]->setText(SlotText[n]);
     }
     cmdSave->setText(p_.savingNetGame ? "NET SAVE" : "SAVE");
-    Text1[kPreviousTurnSlot]->hide();
-    Text1[1]->move(Text1[1]->x(), Px(1200));
+    txtSlot[kPreviousTurnSlot]->hide();
+    txtSlot[1]->move(txtSlot[1]->x(), Px(1200));
   } else {
     help = "Click on a slot below to RESTORE\r\n a saved game:";
     for (int n = 1; n <= 10; ++n) {
-      Text1[n]->setEnabled(views[n].Enabled);
-      Text1[n]->setText(views[n].Text);
+      txtSlot[n]->setEnabled(views[n].Enabled);
+      txtSlot[n]->setText(views[n].Text);
     }
     cmdSave->setText(kRestoreCaption);
-    Text1[kPreviousTurnSlot]->setVisible(!play::IsOnline(p_.net.NetConnIndex));
-    Text1[1]->move(Text1[1]->x(), Px(960));
+    txtSlot[kPreviousTurnSlot]->setVisible(!play::IsOnline(p_.net.NetConnIndex));
+    txtSlot[1]->move(txtSlot[1]->x(), Px(960));
   }
   lblHelp->setText(help);
-  for (int n = 2; n <= kPreviousTurnSlot; ++n) Text1[n]->move(Text1[n]->x(), Text1[n - 1]->y() + Px(345));
+  for (int n = 2; n <= kPreviousTurnSlot; ++n) txtSlot[n]->move(txtSlot[n]->x(), txtSlot[n - 1]->y() + Px(345));
 }
 
 void FrmSave::NormalColours(int i) {
-  if (i >= 1 && i <= kPreviousTurnSlot) Text1[i]->setPalette(QPalette());
+  if (i >= 1 && i <= kPreviousTurnSlot) txtSlot[i]->setPalette(QPalette());
 }
 
-void FrmSave::Text1_Click(int i) {
+void FrmSave::txtSlot_Click(int i) {
   if (i < 1 || i > kPreviousTurnSlot) return;
-  Label1->setText(QString());
+  lblWarning->setText(QString());
   if (SelectedSlot != 0) NormalColours(SelectedSlot);
-  QLineEdit* box = Text1[i];
+  QLineEdit* box = txtSlot[i];
   if (!Restoring()) {
     for (int n = 1; n <= 10; ++n)
-      if (n != i) Text1[n]->setText(SlotText[n]);
+      if (n != i) txtSlot[n]->setText(SlotText[n]);
     SetColours(box, palette().color(QPalette::ToolTipBase), palette().color(QPalette::ToolTipText));
     DescriptionContext c;
     c.MatchOn = p_.scores.MatchOn;
@@ -198,13 +201,13 @@ void FrmSave::Text1_Click(int i) {
   }
 }
 
-void FrmSave::Text1_MouseDown(int i, Qt::MouseButton button) {
+void FrmSave::txtSlot_MouseDown(int i, Qt::MouseButton button) {
   if (i < 1 || i > 10) return;
   if (Restoring() && button == Qt::RightButton) {
-    SetColours(Text1[i], QColor(255, 0, 0), Qt::black);
+    SetColours(txtSlot[i], QColor(255, 0, 0), Qt::black);
     const int answer =
         p_.ui.MsgBox("Delete this Saved game?", platform::vbYesNo | platform::vbDefaultButton2, "Saved Games - Delete");
-    SetColours(Text1[i], Qt::white, Qt::black);
+    SetColours(txtSlot[i], Qt::white, Qt::black);
     if (answer != platform::vbYes) return;
     // The emptied slot looks disabled at once, and nothing stays selected.
     NormalColours(i);
@@ -213,25 +216,25 @@ void FrmSave::Text1_MouseDown(int i, Qt::MouseButton button) {
     play::SavedGameRecord rec = play::SavedGameRecord::Decode(file.Read(i));
     rec.Description = QString(play::SavedGameRecord::kDescriptionWidth, u' ');
     rec.CurrentTurn = table::Turn::None;
-    Text1[i]->clear();
-    Text1[i]->setEnabled(false);
+    txtSlot[i]->clear();
+    txtSlot[i]->setEnabled(false);
     if (!file.Write(i, rec.Encode()) || !file.Flush())
       p_.ui.MsgBox("The saved game could not be deleted.", platform::vbExclamation, "Saved Games - Delete");
     SelectedSlot = 0;
   } else if (!Restoring() && !play::IsOnline(p_.net.NetConnIndex)) {
-    Text1[i]->clear();
+    txtSlot[i]->clear();
   }
 }
 
 void FrmSave::cmdSave_Click() {
   if (SelectedSlot == 0) {
     p_.ui.Beep();
-    Label1->setText("Select a game slot!");
+    lblWarning->setText("Select a game slot!");
     return;
   }
   NormalColours(SelectedSlot);
   const bool netSave = cmdSave->text() == QLatin1String("NET SAVE");
-  const QString text = SelectedSlot <= 10 ? Text1[SelectedSlot]->text() : QString();
+  const QString text = SelectedSlot <= 10 ? txtSlot[SelectedSlot]->text() : QString();
   choice_.Cancelled = false;
   choice_.Slot = static_cast<std::int16_t>(SelectedSlot);
   choice_.Description =
@@ -239,7 +242,7 @@ void FrmSave::cmdSave_Click() {
   CloseByCode();
 }
 
-void FrmSave::Command2_Click() {
+void FrmSave::cmdCancel_Click() {
   if (!Restoring() && SelectedSlot != 0 &&
       p_.ui.MsgBox("Did you want to SAVE this game?\r\nClick the SAVE button to save.", platform::vbYesNo,
                    "Save game?") == platform::vbYes)
@@ -262,12 +265,12 @@ bool FrmSave::eventFilter(QObject* watched, QEvent* event) {
   for (int i = 1; i <= kPreviousTurnSlot; ++i) {
     // A disabled slot (empty, or deleted just now) cannot be chosen; its
     // filter sees the mouse all the same.
-    if (watched != Text1[i] || !Text1[i]->isEnabled()) continue;
+    if (watched != txtSlot[i] || !txtSlot[i]->isEnabled()) continue;
     if (event->type() == QEvent::MouseButtonPress) {
-      Text1_MouseDown(i, static_cast<QMouseEvent*>(event)->button());
+      txtSlot_MouseDown(i, static_cast<QMouseEvent*>(event)->button());
     } else if (event->type() == QEvent::MouseButtonRelease &&
                static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-      Text1_Click(i);
+      txtSlot_Click(i);
     }
   }
   return QWidget::eventFilter(watched, event);

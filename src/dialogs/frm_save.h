@@ -43,8 +43,9 @@ struct SlotView {
 
 // The ten slots (index 1..10) read from the file: in save mode every slot
 // is enabled and shows its description or "game" and its number; in
-// restore mode a slot without a game is empty and disabled. A description
-// marked as an online game ("^^") is shown without its marker.
+// restore mode a slot without a game is empty and disabled. A damaged
+// record (cut short, or holding no game) is a slot without a game. A
+// description marked as an online game ("^^") is shown without its marker.
 std::array<SlotView, 11> LoadSlots(bool restore, const platform::RecordFile& file);
 
 // The default description a click puts into slot in save mode.
@@ -83,17 +84,17 @@ class FrmSave : public QWidget {
   // 0 prepares the save mode, any other value the restore mode.
   void LoadForm(int bRestore);
 
-  void Text1_Click(int i);
-  void Text1_MouseDown(int i, Qt::MouseButton button);
+  void txtSlot_Click(int i);
+  void txtSlot_MouseDown(int i, Qt::MouseButton button);
   void cmdSave_Click();
-  void Command2_Click();
+  void cmdCancel_Click();
 
-  std::array<QLineEdit*, 12> Text1{};
+  std::array<QLineEdit*, 12> txtSlot{};
   QPushButton* cmdSave = nullptr;
-  QPushButton* Command2 = nullptr;
+  QPushButton* cmdCancel = nullptr;
   QLabel* lblHelp = nullptr;
   QLabel* lblDelete = nullptr;
-  QLabel* Label1 = nullptr;
+  QLabel* lblWarning = nullptr;
   int SelectedSlot = 0;
   std::array<QString, 11> SlotText;
   std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };

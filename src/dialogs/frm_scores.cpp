@@ -115,9 +115,9 @@ FrmScores::FrmScores(ScoreFiles files, QWidget* parent) : QDialog(parent), files
   setObjectName("frmScores");
   setWindowTitle("Scores and Stats");
   auto* outer = new QVBoxLayout(this);
-  SSTab1 = new QTabWidget(this);
-  SSTab1->setObjectName("SSTab1");
-  outer->addWidget(SSTab1);
+  tbsScores = new QTabWidget(this);
+  tbsScores->setObjectName("tbsScores");
+  outer->addWidget(tbsScores);
   BuildSingleGamesTab();
   BuildMatchesTab();
   BuildHighScoresTab();
@@ -127,12 +127,12 @@ FrmScores::FrmScores(ScoreFiles files, QWidget* parent) : QDialog(parent), files
 
   // Every tab is filled once, the last one shown first.
   for (int tab : {3, 2, 1, 0}) {
-    const QSignalBlocker block(SSTab1);
-    SSTab1->setCurrentIndex(tab);
-    SSTab1_Click(tab);
+    const QSignalBlocker block(tbsScores);
+    tbsScores->setCurrentIndex(tab);
+    tbsScores_Click(tab);
   }
   PrintNames();
-  FitToTab(SSTab1->currentIndex());
+  FitToTab(tbsScores->currentIndex());
 }
 
 void FrmScores::BuildSingleGamesTab() {
@@ -140,7 +140,7 @@ void FrmScores::BuildSingleGamesTab() {
   auto* v0 = new QVBoxLayout(tab0);
   lblScoresSingle = NewLabel("lblScoresSingle", "Single Game Scores", tab0);
   GridScores = NewGrid("GridScores", tab0);
-  Label1 = NewLabel("Label1", "", tab0);
+  lblSingleMessage = NewLabel("lblSingleMessage", "", tab0);
   fraMaintain = new QGroupBox("Scoreboard Maintenance", tab0);
   fraMaintain->setObjectName("fraMaintain");
   auto* g0 = new QHBoxLayout(fraMaintain);
@@ -152,10 +152,10 @@ void FrmScores::BuildSingleGamesTab() {
   cmdMaintenance[3]->setToolTip("Clear every player's scores");
   v0->addWidget(lblScoresSingle);
   v0->addWidget(GridScores, 0, Qt::AlignHCenter);
-  v0->addWidget(Label1);
+  v0->addWidget(lblSingleMessage);
   v0->addStretch();
   v0->addWidget(fraMaintain);
-  SSTab1->addTab(tab0, "Single Games");
+  tbsScores->addTab(tab0, "Single Games");
 }
 
 void FrmScores::BuildMatchesTab() {
@@ -180,24 +180,24 @@ void FrmScores::BuildMatchesTab() {
   v1->addWidget(GridMatch, 0, Qt::AlignHCenter);
   v1->addStretch();
   v1->addWidget(fraMaintainMatch);
-  SSTab1->addTab(tab1, "Matches");
+  tbsScores->addTab(tab1, "Matches");
 }
 
 void FrmScores::BuildHighScoresTab() {
   auto* tab2 = new QWidget;
   auto* v2 = new QVBoxLayout(tab2);
-  Image1 = NewLabel("Image1", "", tab2);
+  imgTrophy = NewLabel("imgTrophy", "", tab2);
   GridHigh = NewGrid("GridHigh", tab2);
   cmdClear = new QPushButton("Clear High Scores", tab2);
   cmdClear->setObjectName("cmdClear");
   // The trophy stands beside the twenty places, not above them: the tallest
   // tab sets the height of all four.
   auto* h2 = new QHBoxLayout;
-  h2->addWidget(Image1, 0, Qt::AlignTop);
+  h2->addWidget(imgTrophy, 0, Qt::AlignTop);
   h2->addWidget(GridHigh);
   v2->addLayout(h2);
   v2->addWidget(cmdClear, 0, Qt::AlignHCenter);
-  SSTab1->addTab(tab2, "High Scores");
+  tbsScores->addTab(tab2, "High Scores");
 }
 
 void FrmScores::BuildInternetTab() {
@@ -234,7 +234,7 @@ void FrmScores::BuildInternetTab() {
   v3->addStretch();
   v3->addWidget(LblNetMain);
   v3->addWidget(fraNetMain);
-  SSTab1->addTab(tab3, "Internet");
+  tbsScores->addTab(tab3, "Internet");
 }
 
 // The tabs show only their pictures; without them, their captions.
@@ -244,13 +244,13 @@ void FrmScores::ShowTabPictures() {
   for (int tab = 0; tab < 4; ++tab) {
     const QPixmap label(files_.picturesFolder + QString::fromLatin1(tabPictures[tab]));
     if (label.isNull()) continue;
-    SSTab1->setIconSize(label.size());
-    SSTab1->setTabIcon(tab, QIcon(label));
-    SSTab1->setTabText(tab, QString());
+    tbsScores->setIconSize(label.size());
+    tbsScores->setTabIcon(tab, QIcon(label));
+    tbsScores->setTabText(tab, QString());
   }
-  Image1->setPixmap(QPixmap(files_.picturesFolder + QStringLiteral("scores-trophy.png")));
+  imgTrophy->setPixmap(QPixmap(files_.picturesFolder + QStringLiteral("scores-trophy.png")));
   // Every tab's picture shows; the window is as wide as the tab row needs.
-  SSTab1->setUsesScrollButtons(false);
+  tbsScores->setUsesScrollButtons(false);
 }
 
 void FrmScores::ConnectControls() {
@@ -262,8 +262,8 @@ void FrmScores::ConnectControls() {
   // The window has no default button: Enter never starts a deletion, and
   // Esc closes it.
   for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
-  connect(SSTab1, &QTabWidget::currentChanged, this, [this](int tab) {
-    SSTab1_Click(tab);
+  connect(tbsScores, &QTabWidget::currentChanged, this, [this](int tab) {
+    tbsScores_Click(tab);
     FitToTab(tab);
   });
   connect(cboNetPlayers, &QComboBox::currentIndexChanged, this, [this] {
@@ -284,12 +284,12 @@ void FrmScores::FitToTab(int tab) {
   // As tall as the tab shown, so that a short tab stands over no empty
   // area left by a taller one; the width stays the widest tab's. The tab
   // widget's own height allows for its tallest page.
-  SSTab1->setMinimumHeight(0);
-  SSTab1->setMaximumHeight(QWIDGETSIZE_MAX);
+  tbsScores->setMinimumHeight(0);
+  tbsScores->setMaximumHeight(QWIDGETSIZE_MAX);
   int tallest = 0;
-  for (int i = 0; i < SSTab1->count(); ++i) tallest = std::max(tallest, SSTab1->widget(i)->sizeHint().height());
-  const int shown = SSTab1->widget(tab) ? SSTab1->widget(tab)->sizeHint().height() : tallest;
-  SSTab1->setFixedHeight(SSTab1->sizeHint().height() - tallest + shown);
+  for (int i = 0; i < tbsScores->count(); ++i) tallest = std::max(tallest, tbsScores->widget(i)->sizeHint().height());
+  const int shown = tbsScores->widget(tab) ? tbsScores->widget(tab)->sizeHint().height() : tallest;
+  tbsScores->setFixedHeight(tbsScores->sizeHint().height() - tallest + shown);
   adjustSize();
 }
 
@@ -300,14 +300,14 @@ void FrmScores::LoadTab(int TabNo) {
       cmdNetMaintain[0]->setEnabled(false);
       cmdNetMaintain[1]->setEnabled(false);
     }
-    SSTab1->setCurrentIndex(3);
+    tbsScores->setCurrentIndex(3);
   } else if (TabNo == 1) {
-    SSTab1->setCurrentIndex(1);
+    tbsScores->setCurrentIndex(1);
     PrintMatch();
   }
 }
 
-void FrmScores::SSTab1_Click(int tab) {
+void FrmScores::tbsScores_Click(int tab) {
   switch (tab) {
     case 0: PrintNames(); break;
     case 1:
@@ -437,14 +437,14 @@ void FrmScores::ShowReadError(const QString& path) {
 }
 
 void FrmScores::Grid_Click(QTableWidget* grid, int row, int col) {
-  (grid == GridScores ? Label1 : lblSelectMatch)->clear();
+  (grid == GridScores ? lblSingleMessage : lblSelectMatch)->clear();
   SelectedPlayer = 0;
   if (col == 0 && row >= 1) SelectedPlayer = row;
 }
 
 void FrmScores::Show(const MaintenanceResult& result) {
   switch (result.label) {
-    case MessageLabel::Label1: Label1->setText(result.message); break;
+    case MessageLabel::lblSingleMessage: lblSingleMessage->setText(result.message); break;
     case MessageLabel::lblSelectMatch: lblSelectMatch->setText(result.message); break;
     case MessageLabel::LblNetMain: LblNetMain->setText(result.message); break;
     case MessageLabel::None: break;
@@ -468,7 +468,7 @@ void FrmScores::cmdNetMaintain_Click(int index) {
   const int listIndex = files_.opponents && files_.opponents->NetFileOpen() ? cboNetPlayers->currentIndex() : -1;
   const MaintenanceResult result = dialogs::cmdNetMaintain(files_, index, listIndex);
   if (result.done && (index == 0 || index == 1)) {
-    SSTab1_Click(3);
+    tbsScores_Click(3);
   } else if (result.done) {
     PrintNetNames(index == 3 ? 1 : listIndex + 1);
     PrintNetMatch();

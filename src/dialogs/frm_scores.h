@@ -36,7 +36,7 @@ class FrmScores : public QDialog {
   void SetUpGridHigh();
 
   // Handlers.
-  void SSTab1_Click(int tab);
+  void tbsScores_Click(int tab);
   void cboNetPlayers_Click();
   void Grid_Click(QTableWidget* grid, int row, int col);
   void cmdMaintenance_Click(int index);
@@ -45,8 +45,8 @@ class FrmScores : public QDialog {
 
   int SelectedPlayer = 0;  // the players-file record chosen in GridScores or GridMatches; 0 none
 
-  QTabWidget* SSTab1 = nullptr;
-  QLabel *lblScoresSingle = nullptr, *Label1 = nullptr;
+  QTabWidget* tbsScores = nullptr;
+  QLabel *lblScoresSingle = nullptr, *lblSingleMessage = nullptr;
   QTableWidget* GridScores = nullptr;
   QGroupBox* fraMaintain = nullptr;
   QLabel *lblScoresMatch = nullptr, *lblSelectMatch = nullptr, *lblMatch = nullptr;
@@ -55,7 +55,7 @@ class FrmScores : public QDialog {
   std::array<QPushButton*, 6> cmdMaintenance{};
   QTableWidget* GridHigh = nullptr;
   QPushButton* cmdClear = nullptr;
-  QLabel* Image1 = nullptr;
+  QLabel* imgTrophy = nullptr;
   QLabel *lblChooseNet = nullptr, *lblNetName = nullptr, *lblNetScores = nullptr, *lblNetMatch = nullptr;
   QComboBox* cboNetPlayers = nullptr;
   QTableWidget *GridNetScores = nullptr, *GridNetMatch = nullptr;

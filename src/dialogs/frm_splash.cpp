@@ -36,11 +36,11 @@ FrmSplash::FrmSplash(const QString& DataPath, const QImage& cardBack, bool Large
   setStyleSheet("FrmSplash { background: #f4ecd8; border: 2px solid #6b4a1c; }");
   setAttribute(Qt::WA_StyledBackground);
 
-  Frame1 = new QGroupBox("loading...", this);
-  Frame1->setGeometry(8, 4, kWindowSize.width() - 16, kWindowSize.height() - 12);
-  Frame1->installEventFilter(this);
+  fraSplash = new QGroupBox("loading...", this);
+  fraSplash->setGeometry(8, 4, kWindowSize.width() - 16, kWindowSize.height() - 12);
+  fraSplash->installEventFilter(this);
 
-  picLogoSplash = new table::PictureBox(table::PileControl::None, 0, Frame1);
+  picLogoSplash = new table::PictureBox(table::PileControl::None, 0, fraSplash);
   picLogoSplash->setObjectName("picLogoSplash");
   picLogoSplash->setGeometry(16, 24, kLogoSize.width(), kLogoSize.height());
   QImage logo(kLogoSize, QImage::Format_ARGB32_Premultiplied);
@@ -50,24 +50,24 @@ FrmSplash::FrmSplash(const QString& DataPath, const QImage& cardBack, bool Large
   if (reports) reports->Report(logoFile, painted);
   if (painted.ok()) picLogoSplash->SetPicture(logo);
 
-  FilePic = new QLabel(Frame1);
+  FilePic = new QLabel(fraSplash);
   FilePic->setObjectName("FilePic");
-  FilePic->setGeometry(Frame1->width() - kBackSize.width() - 20, 24, kBackSize.width(), kBackSize.height());
+  FilePic->setGeometry(fraSplash->width() - kBackSize.width() - 20, 24, kBackSize.width(), kBackSize.height());
   // Under large fonts the back is scaled into the box; otherwise it is the
   // box's picture as it is.
   if (!cardBack.isNull())
     FilePic->setPixmap(QPixmap::fromImage(
         LargeFonts ? cardBack.scaled(kBackSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation) : cardBack));
 
-  lblVersion = new QLabel("Version", Frame1);
+  lblVersion = new QLabel("Version", fraSplash);
   lblVersion->setObjectName("lblVersion");
   lblVersion->setGeometry(16, 120, 260, 18);
   lblVersion->setText(VersionText(platform::kVersionMajor, platform::kVersionMinor, platform::kVersionRevision));
 
-  lblLegal = new QLabel(Frame1);
+  lblLegal = new QLabel(fraSplash);
   lblLegal->setObjectName("lblLegal");
   lblLegal->setWordWrap(true);
-  lblLegal->setGeometry(16, 138, Frame1->width() - 32, 44);
+  lblLegal->setGeometry(16, 138, fraSplash->width() - 32, 44);
   QFont small = lblLegal->font();
   small.setPointSizeF(std::max(6.0, small.pointSizeF() * 0.8));
   lblLegal->setFont(small);
@@ -79,7 +79,7 @@ FrmSplash::~FrmSplash() = default;
 void FrmSplash::keyPressEvent(QKeyEvent*) { close(); }
 
 bool FrmSplash::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == Frame1 && event->type() == QEvent::MouseButtonPress) {
+  if (watched == fraSplash && event->type() == QEvent::MouseButtonPress) {
     close();
     return true;
   }

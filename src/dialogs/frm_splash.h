@@ -38,7 +38,7 @@ class FrmSplash : public QWidget {
             QWidget* parent = nullptr, media::PictureReports* reports = nullptr);
   ~FrmSplash() override;
 
-  QGroupBox* Frame1 = nullptr;
+  QGroupBox* fraSplash = nullptr;
   table::PictureBox* picLogoSplash = nullptr;
   QLabel* FilePic = nullptr;
   QLabel* lblVersion = nullptr;

@@ -45,13 +45,13 @@ constexpr char kWindowTypeProperty[] = "_q_xcb_wm_window_type";
 constexpr int kToolbarWindowType = 0x8;
 
 // Design places, twips.
-constexpr QRect kPicture1{0, 0, 4080, 3105};
-constexpr QRect kLabel1{660, 150, 3300, 300};
+constexpr QRect kBackdrop{0, 0, 4080, 3105};
+constexpr QRect kTutorialPlace{660, 150, 3300, 300};
 constexpr QRect kTipText{180, 540, 3360, 2385};
 constexpr QRect kNextTip{2400, 3180, 1470, 660};
 constexpr QRect kOK{105, 3210, 1000, 630};
 // On a narrow screen.
-constexpr int kNarrowPicture1Left = 10, kNarrowPicture1Width = 2990;
+constexpr int kNarrowBackdropLeft = 10, kNarrowBackdropWidth = 2990;
 constexpr int kNarrowTipTextLeft = 25, kNarrowTipTextWidth = 2780;
 constexpr int kNarrowNextLeft = 1400;
 // The most width the window gives up to stand clear of the table: Next
@@ -100,24 +100,24 @@ FrmTip::FrmTip(const play::TutorialServices& services, table::Backgrounds* hands
   const QImage icon(s_.AppPath + QString::fromLatin1(kIconPicture));
   if (!icon.isNull()) setWindowIcon(QIcon(QPixmap::fromImage(icon)));
 
-  Picture1 = new QLabel(this);
-  Picture1->setObjectName("Picture1");
-  Picture1->setAutoFillBackground(true);
-  Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  Picture1->setMargin(4);
-  QPalette backdrop = Picture1->palette();
+  picBackdrop = new QLabel(this);
+  picBackdrop->setObjectName("picBackdrop");
+  picBackdrop->setAutoFillBackground(true);
+  picBackdrop->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  picBackdrop->setMargin(4);
+  QPalette backdrop = picBackdrop->palette();
   backdrop.setColor(QPalette::Window, QColor(0, 88, 40));
-  Picture1->setPalette(backdrop);
-  if (!icon.isNull()) Picture1->setPixmap(QPixmap::fromImage(icon));
+  picBackdrop->setPalette(backdrop);
+  if (!icon.isNull()) picBackdrop->setPixmap(QPixmap::fromImage(icon));
 
-  Label1 = new QLabel(QString::fromLatin1(kTutorialLabel), this);
-  Label1->setObjectName("Label1");
-  QPalette light = Label1->palette();
+  lblTutorial = new QLabel(QString::fromLatin1(kTutorialLabel), this);
+  lblTutorial->setObjectName("lblTutorial");
+  QPalette light = lblTutorial->palette();
   light.setColor(QPalette::WindowText, QColor(255, 244, 200));
-  Label1->setPalette(light);
-  QFont bold = Label1->font();
+  lblTutorial->setPalette(light);
+  QFont bold = lblTutorial->font();
   bold.setBold(true);
-  Label1->setFont(bold);
+  lblTutorial->setFont(bold);
 
   lblTipText = new QLabel(this);
   lblTipText->setObjectName("lblTipText");
@@ -154,8 +154,8 @@ FrmTip::FrmTip(const play::TutorialServices& services, table::Backgrounds* hands
   cmdNextTip[0]->installEventFilter(this);
   cmdOK->installEventFilter(this);
 
-  picture1Twips_ = kPicture1;
-  label1Twips_ = kLabel1;
+  backdropTwips_ = kBackdrop;
+  tutorialTwips_ = kTutorialPlace;
   tipTextTwips_ = kTipText;
   nextTwips_ = kNextTip;
   okTwips_ = kOK;
@@ -171,8 +171,8 @@ void FrmTip::Layout() {
   const auto place = [this](QWidget* w, const QRect& t) {
     w->setGeometry(Px(t.x()), Px(t.y()), Px(t.width()), Px(t.height()));
   };
-  place(Picture1, picture1Twips_);
-  place(Label1, label1Twips_);
+  place(picBackdrop, backdropTwips_);
+  place(lblTutorial, tutorialTwips_);
   place(lblTipText, tipTextTwips_);
   place(cmdNextTip[0], nextTwips_);
   place(cmdOK, okTwips_);
@@ -219,15 +219,16 @@ bool FrmTip::Form_Load() {
 
   if (s_.ScreenWidth < kCrampedScreenTwips) {
     ResizeTwips(kNarrowTipWidth, s_.ScreenWidth < kNarrowScreenTwips ? kNarrowTipHeight : kCrampedTipHeight);
-    picture1Twips_.setLeft(kNarrowPicture1Left);
-    picture1Twips_.setWidth(kNarrowPicture1Width);
+    backdropTwips_.setLeft(kNarrowBackdropLeft);
+    backdropTwips_.setWidth(kNarrowBackdropWidth);
     tipTextTwips_.moveLeft(kNarrowTipTextLeft);
     tipTextTwips_.setWidth(kNarrowTipTextWidth);
     nextTwips_.moveLeft(kNarrowNextLeft);
-    label1Twips_.setRight(kNarrowTipWidth - kNarrowTipTextLeft);
+    tutorialTwips_.setRight(kNarrowTipWidth - kNarrowTipTextLeft);
     Layout();
     // The narrow window's heading takes a smaller size where it would be cut.
-    Label1->setFont(table::FittedFont(Label1->text(), Label1->font(), Label1->size(), Label1->alignment(), false));
+    lblTutorial->setFont(table::FittedFont(lblTutorial->text(), lblTutorial->font(), lblTutorial->size(),
+                                           lblTutorial->alignment(), false));
   }
   onTop_.SetOnTop(true);
   onTop_.TopForm(this);
@@ -350,7 +351,8 @@ void FrmTip::KeepClear() {
     sights.sidePiles.emplace_back(count->mapToGlobal(ink.topLeft()), ink.size());
   }
   // The turn markers' place is kept from the start for the same reason.
-  for (const QWidget* mark : {static_cast<const QWidget*>(table.ImgTurn1), static_cast<const QWidget*>(table.ImgTurn2)})
+  for (const QWidget* mark :
+       {static_cast<const QWidget*>(table.imgTurnPlayer), static_cast<const QWidget*>(table.imgTurnOpponent)})
     if (mark) sights.marks.push_back(onScreen(mark));
   if (shown(table.cmdDeal)) sights.marks.push_back(onScreen(table.cmdDeal));
   if (table.MessagePanelShown()) sights.marks.push_back(onScreen(table.lblMessage));
@@ -539,7 +541,7 @@ void FrmTip::Form_Resize() {
   const int tpp = s_.TwipsPerPixel;
   const int dh = height() * tpp - rememberedHeight_;
   if (dh != 0 && tipTextTwips_.height() + dh > 0) {
-    picture1Twips_.setHeight(picture1Twips_.height() + dh);
+    backdropTwips_.setHeight(backdropTwips_.height() + dh);
     tipTextTwips_.setHeight(tipTextTwips_.height() + dh);
     nextTwips_.translate(0, dh);
     okTwips_.translate(0, dh);
@@ -547,7 +549,7 @@ void FrmTip::Form_Resize() {
   }
   const int dw = width() * tpp - rememberedWidth_;
   if (dw != 0 && tipTextTwips_.width() + dw > nextTwips_.width() + okTwips_.width()) {
-    picture1Twips_.setWidth(picture1Twips_.width() + dw);
+    backdropTwips_.setWidth(backdropTwips_.width() + dw);
     tipTextTwips_.setWidth(tipTextTwips_.width() + dw);
     nextTwips_.translate(dw, 0);
     rememberedWidth_ += dw;

@@ -77,8 +77,8 @@ class FrmTip : public QWidget {
   bool Closed() const { return closed_; }
 
   // Controls, with positions kept in twips.
-  QLabel* Picture1 = nullptr;
-  QLabel* Label1 = nullptr;
+  QLabel* picBackdrop = nullptr;
+  QLabel* lblTutorial = nullptr;
   QLabel* lblTipText = nullptr;
   std::array<QPushButton*, 1> cmdNextTip{};
   QPushButton* cmdOK = nullptr;
@@ -112,7 +112,7 @@ class FrmTip : public QWidget {
   int CurrentTip_ = 0;                     // the step shown; 0 before the first
   int rememberedWidth_ = kTipDesignWidth;  // twips, as last laid out
   int rememberedHeight_ = kTipDesignHeight;
-  QRect picture1Twips_, label1Twips_, tipTextTwips_, nextTwips_, okTwips_;
+  QRect backdropTwips_, tutorialTwips_, tipTextTwips_, nextTwips_, okTwips_;
   bool closed_ = false;
   int handlerDepth_ = 0;  // handlers of this window running now, nested
 

@@ -64,7 +64,7 @@ void MusicListMenu::ShowMusicList() {
   menu.MenuNumber = play::kMenuMusic;
   menu.MenuOpen = true;
   play::FrmPlay& w = table_;
-  const QPoint panel = w.StatusBar1->mapToGlobal(QPoint(w.MusicPanelLeft, 0));
+  const QPoint panel = w.sbrStatus->mapToGlobal(QPoint(w.MusicPanelLeft, 0));
   const FrmMenu* list = dialogs_.ListWindow();
   const QSize size = list ? list->frameGeometry().size() : QSize();
   const QRect screen = w.screen() ? w.screen()->availableGeometry() : QRect(QPoint(), size);

@@ -147,7 +147,7 @@ QString NetMaintainCaption(int index) { return index >= 0 && index <= 3 ? Mainte
 
 MaintenanceResult cmdMaintenance(ScoreFiles& f, int index, int S, bool cellEmpty) {
   if (index < 0 || index > 5) return {};
-  const MessageLabel label = index >= 4 ? MessageLabel::lblSelectMatch : MessageLabel::Label1;
+  const MessageLabel label = index >= 4 ? MessageLabel::lblSelectMatch : MessageLabel::lblSingleMessage;
   if ((index == 0 || index == 2 || index == 4) && (cellEmpty || !play::IsPlayerRecordNumber(S))) {
     f.ui.Beep();
     return {false, label, QString::fromLatin1(kSelectPlayerText)};

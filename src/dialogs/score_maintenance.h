@@ -57,7 +57,7 @@ struct ScoreFiles {
 };
 
 // Which message label of the window an action writes.
-enum class MessageLabel { None, Label1, lblSelectMatch, LblNetMain };
+enum class MessageLabel { None, lblSingleMessage, lblSelectMatch, LblNetMain };
 
 struct MaintenanceResult {
   bool done = false;  // the files were changed

@@ -201,54 +201,54 @@ FrmSpeed::FrmSpeed(play::PlayerSettings& player, play::PlayerChanges& changes, c
   setFixedSize(Px(4200), Px(3600));
   const QString tip = "Not responsible for games played at the speed of light";
   NewLabel("Thinking Speed", this, {240, 120, 3600, 300});
-  HScroll1 = new QScrollBar(Qt::Horizontal, this);
-  HScroll1->setGeometry(Px(240), Px(480), Px(2400), Px(300));
-  HScroll1->setRange(play::kMinThinkLevel, play::kMaxThinkLevel);
-  HScroll1->setPageStep(1);
-  Label1 = NewLabel(QString(), this, {2880, 480, 1100, 300});
-  Label1->setToolTip(tip);
+  HScrollThink = new QScrollBar(Qt::Horizontal, this);
+  HScrollThink->setGeometry(Px(240), Px(480), Px(2400), Px(300));
+  HScrollThink->setRange(play::kMinThinkLevel, play::kMaxThinkLevel);
+  HScrollThink->setPageStep(1);
+  lblThink = NewLabel(QString(), this, {2880, 480, 1100, 300});
+  lblThink->setToolTip(tip);
   NewLabel("Card Animation Speed", this, {240, 1080, 3600, 300});
   NewLabel("Faster", this, {900, 1440, 900, 300});
   NewLabel("Slower", this, {900, 2580, 900, 300});
-  VScroll1 = new QScrollBar(Qt::Vertical, this);
-  VScroll1->setGeometry(Px(360), Px(1440), Px(300), Px(1440));
-  VScroll1->setRange(0, kSlowestPosition);
-  VScroll1->setPageStep(1);
+  VScrollSpeed = new QScrollBar(Qt::Vertical, this);
+  VScrollSpeed->setGeometry(Px(360), Px(1440), Px(300), Px(1440));
+  VScrollSpeed->setRange(0, kSlowestPosition);
+  VScrollSpeed->setPageStep(1);
   lblAni = NewLabel(QString(), this, {1900, 2000, 800, 300});
-  Command1 = new QPushButton("&Done", this);
-  Command1->setGeometry(Px(2700), Px(2940), Px(1200), Px(420));
-  Command1->setToolTip(tip);
-  connect(Command1, &QPushButton::clicked, this, [this] { close(); });
+  cmdClose = new QPushButton("&Done", this);
+  cmdClose->setGeometry(Px(2700), Px(2940), Px(1200), Px(420));
+  cmdClose->setToolTip(tip);
+  connect(cmdClose, &QPushButton::clicked, this, [this] { close(); });
   // Done is the window's only button: Enter and Esc both press it.
-  UseDialogKeys(*this, Command1, Command1);
+  UseDialogKeys(*this, cmdClose, cmdClose);
 
   const QRect main = table.frameGeometry();
   move(main.left() + width(), main.top() + height());
 
   // Setting the bars at load runs their change handlers, as a move would.
-  connect(HScroll1, &QScrollBar::valueChanged, this, [this] { HScroll1_Change(); });
-  connect(VScroll1, &QScrollBar::valueChanged, this, [this] { VScroll1_Change(); });
+  connect(HScrollThink, &QScrollBar::valueChanged, this, [this] { HScrollThink_Change(); });
+  connect(VScrollSpeed, &QScrollBar::valueChanged, this, [this] { VScrollSpeed_Change(); });
   play::PlayerSettings& p = player_;
-  HScroll1->setValue(play::CheckedThinkLevel(p.Player.ThinkLevel));
-  Label1->setText(ThinkLevelName(HScroll1->value()));
+  HScrollThink->setValue(play::CheckedThinkLevel(p.Player.ThinkLevel));
+  lblThink->setText(ThinkLevelName(HScrollThink->value()));
   if (p.AnimSpeed == 0) p.AnimSpeed = AnimSpeedForPosition(kUnsetSpeedPosition);
   const int position = PositionForAnimSpeed(p.AnimSpeed);
-  if (position >= 0) VScroll1->setValue(position);
-  lblAni->setText(vb::Str(VScroll1->value()));
+  if (position >= 0) VScrollSpeed->setValue(position);
+  lblAni->setText(vb::Str(VScrollSpeed->value()));
 }
 
-void FrmSpeed::HScroll1_Change() {
+void FrmSpeed::HScrollThink_Change() {
   play::PlayerSettings& p = player_;
-  const auto level = static_cast<std::int16_t>(HScroll1->value());
+  const auto level = static_cast<std::int16_t>(HScrollThink->value());
   p.ThinkDelay = play::SpeedFactor(level);
   p.Player.ThinkLevel = level;
-  Label1->setText(ThinkLevelName(level));
+  lblThink->setText(ThinkLevelName(level));
   changes_.PlayerSettingsChanged();
 }
 
-void FrmSpeed::VScroll1_Change() {
-  player_.AnimSpeed = AnimSpeedForPosition(VScroll1->value());
-  lblAni->setText(vb::Str(VScroll1->value()));
+void FrmSpeed::VScrollSpeed_Change() {
+  player_.AnimSpeed = AnimSpeedForPosition(VScrollSpeed->value());
+  lblAni->setText(vb::Str(VScrollSpeed->value()));
   changes_.PlayerSettingsChanged();
 }
 
@@ -285,7 +285,7 @@ FrmAbout::FrmAbout(const QImage& icon, platform::SoundChannel& sound, const QStr
                this, {1080, 1000, 4900, 900});
   LblSite = NewLabel(QString("Marrowdale Site: ") + platform::kNoWebSiteText, this, {1080, 1950, 4900, 300});
   lblDis = NewLabel(" Warning: Another Highly addictive game from Brackwell.\r\n\r\n", this, {1080, 2300, 4900, 600});
-  Label2 = NewLabel("Email: none", this, {1080, 2900, 4600, 300});
+  lblEmail = NewLabel("Email: none", this, {1080, 2900, 4600, 300});
   credit = NewLabel(QString(), this, {240, 3250, 4000, 900});
   credit->hide();
   cmdOK = new QPushButton("OK", this);

@@ -89,14 +89,14 @@ class FrmSpeed : public QWidget {
   // The speeds are the player's settings; each change is applied at once
   // and the player written when the window closes.
   FrmSpeed(play::PlayerSettings& player, play::PlayerChanges& changes, const QWidget& table, QWidget* parent = nullptr);
-  void HScroll1_Change();
-  void VScroll1_Change();
+  void HScrollThink_Change();
+  void VScrollSpeed_Change();
 
-  QScrollBar* HScroll1 = nullptr;
-  QScrollBar* VScroll1 = nullptr;
-  QLabel* Label1 = nullptr;
+  QScrollBar* HScrollThink = nullptr;
+  QScrollBar* VScrollSpeed = nullptr;
+  QLabel* lblThink = nullptr;
   QLabel* lblAni = nullptr;
-  QPushButton* Command1 = nullptr;
+  QPushButton* cmdClose = nullptr;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -133,7 +133,7 @@ class FrmAbout : public QWidget {
   void picIcon_MouseDown(Qt::MouseButton button);
 
   QLabel *lblTitle = nullptr, *lblVersion = nullptr, *lblDescription = nullptr, *LblSite = nullptr, *lblDis = nullptr,
-         *credit = nullptr, *Label2 = nullptr;
+         *credit = nullptr, *lblEmail = nullptr;
   AboutIcon* picIcon = nullptr;
   QPushButton* cmdOK = nullptr;
 

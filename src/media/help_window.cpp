@@ -149,9 +149,36 @@ HelpWindow::HelpWindow(const QString& collectionFile) : QWidget(nullptr, Qt::Win
   ready_ = QFileInfo(collectionFile).isFile() && engine_->setupData() && !engine_->registeredDocumentations().isEmpty();
 
   tabs_ = new QTabWidget;
+  AddContentsTab();
+  AddIndexTab();
+  AddSearchTab();
+
+  auto* splitter = new QSplitter;
+  splitter->addWidget(tabs_);
+  splitter->addWidget(BuildPageSide());
+  splitter->setStretchFactor(1, 1);
+  splitter->setSizes({240, 620});
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(splitter);
+
+  if (ready_) {
+    engine_->contentModel()->createContents(QString());
+    engine_->indexModel()->createIndex(QString());
+  } else {
+    browser_->setPlainText("The manual could not be opened from " + collectionFile + ".");
+  }
+}
+
+void HelpWindow::AddContentsTab() {
   QHelpContentWidget* contents = engine_->contentWidget();
   tabs_->addTab(contents, "Contents");
+  connect(contents, &QHelpContentWidget::linkActivated, this, [this](const QUrl& url) { Show(url); });
+  connect(engine_->contentModel(), &QHelpContentModel::contentsCreated, contents,
+          [contents] { contents->expandToDepth(0); });
+}
 
+void HelpWindow::AddIndexTab() {
   auto* indexPage = new QWidget;
   auto* indexLayout = new QVBoxLayout(indexPage);
   indexLayout->setContentsMargins(4, 4, 4, 4);
@@ -163,8 +190,24 @@ HelpWindow::HelpWindow(const QString& collectionFile) : QWidget(nullptr, Qt::Win
   indexLayout->addWidget(index);
   tabs_->addTab(indexPage, "Index");
 
-  // Full-text search: every word of every page, from the index the build
-  // made beside the collection.
+  connect(index, &QHelpIndexWidget::documentActivated, this,
+          [this](const QHelpLink& document, const QString&) { Show(document.url); });
+  connect(index, &QHelpIndexWidget::documentsActivated, this,
+          [this](const QList<QHelpLink>& documents, const QString&) {
+            if (!documents.isEmpty()) Show(documents.first().url);
+          });
+  connect(lookFor_, &QLineEdit::textChanged, index, [index](const QString& text) { index->filterIndices(text); });
+  connect(lookFor_, &QLineEdit::returnPressed, index, &QHelpIndexWidget::activateCurrentItem);
+  // The index is read in the background and comes whole: a word typed
+  // before it is there filters it once it is.
+  connect(engine_->indexModel(), &QHelpIndexModel::indexCreated, index, [this, index] {
+    if (!lookFor_->text().isEmpty()) index->filterIndices(lookFor_->text());
+  });
+}
+
+// Full-text search: every word of every page, from the index the build
+// made beside the collection.
+void HelpWindow::AddSearchTab() {
   QHelpSearchEngine* search = engine_->searchEngine();
   searchPage_ = new QWidget;
   auto* searchLayout = new QVBoxLayout(searchPage_);
@@ -175,6 +218,12 @@ HelpWindow::HelpWindow(const QString& collectionFile) : QWidget(nullptr, Qt::Win
   searchLayout->addWidget(results, 1);
   tabs_->addTab(searchPage_, "Search");
 
+  connect(query, &QHelpSearchQueryWidget::search, search, [search, query] { search->search(query->searchInput()); });
+  connect(results, &QHelpSearchResultWidget::requestShowLink, this, &HelpWindow::ShowSearchHit);
+}
+
+// The page with its Back, Forward and Home buttons above it.
+QWidget* HelpWindow::BuildPageSide() {
   browser_ = new HelpBrowser(*engine_);
   auto* bar = new QToolBar;
   bar->addAction("Back", browser_, &QTextBrowser::backward);
@@ -186,41 +235,7 @@ HelpWindow::HelpWindow(const QString& collectionFile) : QWidget(nullptr, Qt::Win
   rightLayout->setContentsMargins(0, 0, 0, 0);
   rightLayout->addWidget(bar);
   rightLayout->addWidget(browser_);
-
-  auto* splitter = new QSplitter;
-  splitter->addWidget(tabs_);
-  splitter->addWidget(right);
-  splitter->setStretchFactor(1, 1);
-  splitter->setSizes({240, 620});
-  auto* layout = new QHBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(splitter);
-
-  connect(contents, &QHelpContentWidget::linkActivated, this, [this](const QUrl& url) { Show(url); });
-  connect(index, &QHelpIndexWidget::documentActivated, this,
-          [this](const QHelpLink& document, const QString&) { Show(document.url); });
-  connect(index, &QHelpIndexWidget::documentsActivated, this,
-          [this](const QList<QHelpLink>& documents, const QString&) {
-            if (!documents.isEmpty()) Show(documents.first().url);
-          });
-  connect(query, &QHelpSearchQueryWidget::search, search, [search, query] { search->search(query->searchInput()); });
-  connect(results, &QHelpSearchResultWidget::requestShowLink, this, &HelpWindow::ShowSearchHit);
-  connect(lookFor_, &QLineEdit::textChanged, index, [index](const QString& text) { index->filterIndices(text); });
-  connect(lookFor_, &QLineEdit::returnPressed, index, &QHelpIndexWidget::activateCurrentItem);
-  // The index is read in the background and comes whole: a word typed
-  // before it is there filters it once it is.
-  connect(engine_->indexModel(), &QHelpIndexModel::indexCreated, index, [this, index] {
-    if (!lookFor_->text().isEmpty()) index->filterIndices(lookFor_->text());
-  });
-
-  connect(engine_->contentModel(), &QHelpContentModel::contentsCreated, contents,
-          [contents] { contents->expandToDepth(0); });
-  if (ready_) {
-    engine_->contentModel()->createContents(QString());
-    engine_->indexModel()->createIndex(QString());
-  } else {
-    browser_->setPlainText("The manual could not be opened from " + collectionFile + ".");
-  }
+  return right;
 }
 
 HelpWindow::~HelpWindow() = default;

@@ -71,6 +71,11 @@ class HelpWindow : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // The window's parts, built and wired by the constructor.
+  void AddContentsTab();
+  void AddIndexTab();
+  void AddSearchTab();
+  QWidget* BuildPageSide();
   QUrl TopicUrl(const QString& topic) const;
   QUrl DefaultTopic() const;
   void Show(const QUrl& url);

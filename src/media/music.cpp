@@ -196,9 +196,8 @@ void Music::AddSongToPlayList() {
   // The menu shows only what the list file keeps: a song it could not take
   // would be gone at the next start without a word.
   if (const QString reason = WriteMusicListFile(ListPath(), ListLines(songs)); !reason.isEmpty()) {
-    s_.ui.MsgBox(platform::ProblemText(platform::kFileAccessError, ": " + platform::SystemReason(reason) + " (" +
-                                                                       QDir::toNativeSeparators(ListPath()) + ")"),
-                 platform::vbExclamation, s_.title);
+    // Told every time, unlike a write the game made on its own: the user asked for this one.
+    s_.ui.MsgBox(platform::WriteFailedText(ListPath(), reason), platform::vbExclamation, s_.title);
     return;
   }
   state_.PlayList = songs;

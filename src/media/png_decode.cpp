@@ -177,79 +177,16 @@ class PixelConverter {
   // bitmaps below 8 bits every pixel takes one byte here (its index).
   void ToPixels(const std::uint8_t* src, std::int64_t count, std::uint8_t* out) const {
     switch (conversion_) {
-      case Conversion::Indexed:
-        if (depth_ == 8)
-          std::memcpy(out, src, std::size_t(count));
-        else
-          for (std::int64_t i = 0; i < count; ++i) out[i] = PackedSample(src, i, depth_);
-        return;
+      case Conversion::Indexed: ToIndexes(src, count, out); return;
       case Conversion::Grey16ToIndex:
         for (std::int64_t i = 0; i < count; ++i) out[i] = src[2 * i];
         return;
-      case Conversion::LutTo32:
-        if (depth_ == 8) {
-          for (std::int64_t i = 0; i < count; ++i) Store32(out + 4 * i, lut_[src[i]]);
-        } else {
-          for (std::int64_t i = 0; i < count; ++i) Store32(out + 4 * i, lut_[PackedSample(src, i, depth_)]);
-        }
-        return;
-      case Conversion::Grey16To32:
-        for (std::int64_t i = 0; i < count; ++i) {
-          const std::uint8_t* s = src + 2 * i;
-          const std::uint32_t g = s[0];
-          Store32(out + 4 * i, keyed_ && ReadBE16(s) == info_.keySamples[0] ? 0u : Premultiplied(g, g, g, 255));
-        }
-        return;
-      case Conversion::Rgb8To32: {
-        const bool keyed =
-            keyed_ && info_.keySamples[0] < 256 && info_.keySamples[1] < 256 && info_.keySamples[2] < 256;
-        const std::uint32_t key = keyed ? (std::uint32_t(info_.keySamples[0]) << 16) |
-                                              (std::uint32_t(info_.keySamples[1]) << 8) | info_.keySamples[2]
-                                        : 0xFFFFFFFFu;
-        for (std::int64_t i = 0; i < count; ++i) {
-          const std::uint8_t* s = src + 3 * i;
-          const std::uint32_t rgb = (std::uint32_t(s[0]) << 16) | (std::uint32_t(s[1]) << 8) | s[2];
-          Store32(out + 4 * i, rgb == key ? 0u : kOpaque32 | rgb);
-        }
-        return;
-      }
-      case Conversion::Rgb16To32:
-        for (std::int64_t i = 0; i < count; ++i) {
-          const std::uint8_t* s = src + 6 * i;
-          const bool clear = keyed_ && ReadBE16(s) == info_.keySamples[0] && ReadBE16(s + 2) == info_.keySamples[1] &&
-                             ReadBE16(s + 4) == info_.keySamples[2];
-          Store32(out + 4 * i, clear ? 0u : Premultiplied(s[0], s[2], s[4], 255));
-        }
-        return;
-      case Conversion::Rgba8To32:
-        if (opaque_) {
-          for (std::int64_t i = 0; i < count; ++i) {
-            const std::uint8_t* s = src + 4 * i;
-            Store32(out + 4 * i, Premultiplied(s[0], s[1], s[2], 255));
-          }
-          return;
-        }
-#if defined(__SSE2__)
-        RgbaToPremultipliedSse<1>(src, count, out);
-#else
-        for (std::int64_t i = 0; i < count; ++i) {
-          const std::uint8_t* s = src + 4 * i;
-          Store32(out + 4 * i, Premultiplied(s[0], s[1], s[2], s[3]));
-        }
-#endif
-        return;
-      case Conversion::Rgba16To32:
-#if defined(__SSE2__)
-        if (!opaque_) {
-          RgbaToPremultipliedSse<2>(src, count, out);
-          return;
-        }
-#endif
-        for (std::int64_t i = 0; i < count; ++i) {
-          const std::uint8_t* s = src + 8 * i;
-          Store32(out + 4 * i, Premultiplied(s[0], s[2], s[4], opaque_ ? 255 : s[6]));
-        }
-        return;
+      case Conversion::LutTo32: LookUp32(src, count, out); return;
+      case Conversion::Grey16To32: Grey16To32(src, count, out); return;
+      case Conversion::Rgb8To32: Rgb8To32(src, count, out); return;
+      case Conversion::Rgb16To32: Rgb16To32(src, count, out); return;
+      case Conversion::Rgba8To32: Rgba8To32(src, count, out); return;
+      case Conversion::Rgba16To32: Rgba16To32(src, count, out); return;
       case Conversion::GreyAlpha8To32:
         for (std::int64_t i = 0; i < count; ++i) {
           const std::uint8_t* s = src + 2 * i;
@@ -262,15 +199,7 @@ class PixelConverter {
           Store32(out + 4 * i, Premultiplied(s[0], s[0], s[0], opaque_ ? 255 : s[2]));
         }
         return;
-      case Conversion::Rgb8To24:
-#if defined(__x86_64__)
-        if (__builtin_cpu_supports("ssse3")) {
-          RgbToBgrSsse3(src, count, out);
-          return;
-        }
-#endif
-        ToBgr(src, count, out, 3, 1);
-        return;
+      case Conversion::Rgb8To24: Rgb8To24(src, count, out); return;
       case Conversion::Rgb16To24: ToBgr(src, count, out, 6, 2); return;
       case Conversion::Rgba8To24: ToBgr(src, count, out, 4, 1); return;
       case Conversion::Rgba16To24: ToBgr(src, count, out, 8, 2); return;
@@ -284,6 +213,91 @@ class PixelConverter {
   }
 
  private:
+  void ToIndexes(const std::uint8_t* src, std::int64_t count, std::uint8_t* out) const {
+    if (depth_ == 8)
+      std::memcpy(out, src, std::size_t(count));
+    else
+      for (std::int64_t i = 0; i < count; ++i) out[i] = PackedSample(src, i, depth_);
+  }
+
+  void LookUp32(const std::uint8_t* src, std::int64_t count, std::uint8_t* out) const {
+    if (depth_ == 8) {
+      for (std::int64_t i = 0; i < count; ++i) Store32(out + 4 * i, lut_[src[i]]);
+    } else {
+      for (std::int64_t i = 0; i < count; ++i) Store32(out + 4 * i, lut_[PackedSample(src, i, depth_)]);
+    }
+  }
+
+  void Grey16To32(const std::uint8_t* src, std::int64_t count, std::uint8_t* out) const {
+    for (std::int64_t i = 0; i < count; ++i) {
+      const std::uint8_t* s = src + 2 * i;
+      const std::uint32_t g = s[0];
+      Store32(out + 4 * i, keyed_ && ReadBE16(s) == info_.keySamples[0] ? 0u : Premultiplied(g, g, g, 255));
+    }
+  }
+
+  void Rgb8To32(const std::uint8_t* src, std::int64_t count, std::uint8_t* out) const {
+    const bool keyed = keyed_ && info_.keySamples[0] < 256 && info_.keySamples[1] < 256 && info_.keySamples[2] < 256;
+    const std::uint32_t key = keyed ? (std::uint32_t(info_.keySamples[0]) << 16) |
+                                          (std::uint32_t(info_.keySamples[1]) << 8) | info_.keySamples[2]
+                                    : 0xFFFFFFFFu;
+    for (std::int64_t i = 0; i < count; ++i) {
+      const std::uint8_t* s = src + 3 * i;
+      const std::uint32_t rgb = (std::uint32_t(s[0]) << 16) | (std::uint32_t(s[1]) << 8) | s[2];
+      Store32(out + 4 * i, rgb == key ? 0u : kOpaque32 | rgb);
+    }
+  }
+
+  void Rgb16To32(const std::uint8_t* src, std::int64_t count, std::uint8_t* out) const {
+    for (std::int64_t i = 0; i < count; ++i) {
+      const std::uint8_t* s = src + 6 * i;
+      const bool clear = keyed_ && ReadBE16(s) == info_.keySamples[0] && ReadBE16(s + 2) == info_.keySamples[1] &&
+                         ReadBE16(s + 4) == info_.keySamples[2];
+      Store32(out + 4 * i, clear ? 0u : Premultiplied(s[0], s[2], s[4], 255));
+    }
+  }
+
+  void Rgba8To32(const std::uint8_t* src, std::int64_t count, std::uint8_t* out) const {
+    if (opaque_) {
+      for (std::int64_t i = 0; i < count; ++i) {
+        const std::uint8_t* s = src + 4 * i;
+        Store32(out + 4 * i, Premultiplied(s[0], s[1], s[2], 255));
+      }
+      return;
+    }
+#if defined(__SSE2__)
+    RgbaToPremultipliedSse<1>(src, count, out);
+#else
+    for (std::int64_t i = 0; i < count; ++i) {
+      const std::uint8_t* s = src + 4 * i;
+      Store32(out + 4 * i, Premultiplied(s[0], s[1], s[2], s[3]));
+    }
+#endif
+  }
+
+  void Rgba16To32(const std::uint8_t* src, std::int64_t count, std::uint8_t* out) const {
+#if defined(__SSE2__)
+    if (!opaque_) {
+      RgbaToPremultipliedSse<2>(src, count, out);
+      return;
+    }
+#endif
+    for (std::int64_t i = 0; i < count; ++i) {
+      const std::uint8_t* s = src + 8 * i;
+      Store32(out + 4 * i, Premultiplied(s[0], s[2], s[4], opaque_ ? 255 : s[6]));
+    }
+  }
+
+  static void Rgb8To24(const std::uint8_t* src, std::int64_t count, std::uint8_t* out) {
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("ssse3")) {
+      RgbToBgrSsse3(src, count, out);
+      return;
+    }
+#endif
+    ToBgr(src, count, out, 3, 1);
+  }
+
   static void ToBgr(const std::uint8_t* src, std::int64_t count, std::uint8_t* out, int pixelBytes, int sampleBytes) {
     for (std::int64_t i = 0; i < count; ++i) {
       const std::uint8_t* s = src + pixelBytes * i;

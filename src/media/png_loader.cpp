@@ -296,6 +296,69 @@ StdPNG::LoadResult StdPNG::ReadChunks(PngSource& source, bool checkCrc, std::int
   }
 }
 
+StdPNG::LoadResult StdPNG::ReadImageStart(PngSource& source, bool checkCrc, std::int64_t& rawSize, PngImageData& idat) {
+  std::span<const std::uint8_t> signature;
+  if (source.Size() < kMinimumFileBytes || !source.Read(0, sizeof(kSignature), signature) ||
+      !std::equal(signature.begin(), signature.end(), std::begin(kSignature)))
+    return {PngError::NotPng, {}};
+  const LoadResult chunks = ReadChunks(source, checkCrc, rawSize, idat);
+  if (!chunks.ok()) return chunks;
+  PngError error = info_.hasHeader ? PngError::None : PngError::HeaderCorrupted;
+  if (error == PngError::None) error = CheckPalette(info_);
+  if (error == PngError::None && idat.TotalBytes() == 0) error = PngError::NoImageData;
+  return {error, {}};
+}
+
+ProgressiveDisplayArgs StdPNG::AnnounceTarget() {
+  ProgressiveDisplayArgs target;
+  if (progressiveDisplay_ < 4 && onProgessiveDisplay) {
+    target.width = info_.width;
+    target.height = info_.height;
+    target.backColor = info_.fileBackground;
+    target.hasTransparency = info_.colorType > kPalette || info_.HasKeyColor();
+    target.interlaced = info_.interlace == 1;
+    target.recommended = PrepareTransparency(nullptr, nullptr, true);
+    onProgessiveDisplay(target);
+  }
+  return target;
+}
+
+bool StdPNG::MakeBitmaps(const ProgressiveDisplayArgs& target, DibTarget& dib) {
+  const DibFormat format = GetDIBBitCount(info_, state_);
+  holder_ = std::make_unique<stdPNGdata>();
+  // Rows of a plain image are written whole by the pipeline, so only an
+  // interlaced picture needs its bitmap cleared first.
+  if (!holder_->CreateDIB(format.dibBits, info_.width, info_.height, WorkingPalette(info_, format), target.hDC,
+                          info_.interlace == 1))
+    return false;
+
+  const int paintMode = state_ & kPaintModeMask;
+  if (background_ != -1 || (paintMode != kPaintNoTarget && (format.dibBits == 32 || info_.interlace == 1))) {
+    if (!holder_->CreateBackgroundDIB(target.hDC, target.x, target.y, info_.interlace == 1, background_))
+      state_ |= kPaintNoTarget;  // painted once at the end instead
+  }
+
+  dib.bits = holder_->BitsPointer();
+  dib.scanWidth = holder_->ScanWidth();
+  dib.bitCount = holder_->BitCount();
+  dib.blockBits = holder_->BlockBitsPointer();
+  dib.blockScanWidth = stdPNGdata::CalcScanWidth(24, info_.width);
+  dib.colorTable = holder_->ColorTable();
+  return true;
+}
+
+void StdPNG::FinishPicture(const ProgressiveDisplayArgs& target, std::uint8_t globalAlpha) {
+  if (background_ != -1) holder_->FlattenOntoBackground(globalAlpha);
+  if (target.hDC != nullptr && target.hWnd != nullptr) {
+    state_ &= std::uint16_t(~kDecoding);
+    if ((state_ & kPaintNoTarget) || (state_ & kPaintModeMask) == 0) {
+      holder_->Render(target.hDC, target.x, target.y, info_.width, info_.height, 0, 0, info_.width, info_.height,
+                      nullptr, globalAlpha, target.hWnd);
+    }
+  }
+  if (noOwnDc_) holder_->SetOwnDC(false);
+}
+
 StdPNG::LoadResult StdPNG::LoadFrom(PngSource& source, std::int16_t checkCrc, std::int16_t useAlphaBlend,
                                     std::uint8_t globalAlpha) {
   auto fail = [this](PngError error, const QString& detail = {}) {
@@ -303,19 +366,10 @@ StdPNG::LoadResult StdPNG::LoadFrom(PngSource& source, std::int16_t checkCrc, st
     return LoadResult{error, detail};
   };
 
-  std::span<const std::uint8_t> signature;
-  if (source.Size() < kMinimumFileBytes || !source.Read(0, sizeof(kSignature), signature) ||
-      !std::equal(signature.begin(), signature.end(), std::begin(kSignature)))
-    return fail(PngError::NotPng);
-
   std::int64_t rawSize = 0;
   PngImageData idat;
-  const LoadResult chunks = ReadChunks(source, checkCrc != 0, rawSize, idat);
-  if (!chunks.ok()) return fail(chunks.error, chunks.detail);
-  PngError error = info_.hasHeader ? PngError::None : PngError::HeaderCorrupted;
-  if (error == PngError::None) error = CheckPalette(info_);
-  if (error == PngError::None && idat.TotalBytes() == 0) error = PngError::NoImageData;
-  if (error != PngError::None) return fail(error);
+  const LoadResult start = ReadImageStart(source, checkCrc != 0, rawSize, idat);
+  if (!start.ok()) return fail(start.error, start.detail);
 
   state_ = kLoading;
   if (onProgress) onProgress(0);
@@ -331,40 +385,12 @@ StdPNG::LoadResult StdPNG::LoadFrom(PngSource& source, std::int16_t checkCrc, st
     return fail(idat.Finish() ? other : PngError::NotCompressedCorrectly);
   };
 
-  ProgressiveDisplayArgs target;
-  if (progressiveDisplay_ < 4 && onProgessiveDisplay) {
-    target.width = info_.width;
-    target.height = info_.height;
-    target.backColor = info_.fileBackground;
-    target.hasTransparency = info_.colorType > kPalette || info_.HasKeyColor();
-    target.interlaced = info_.interlace == 1;
-    target.recommended = PrepareTransparency(nullptr, nullptr, true);
-    onProgessiveDisplay(target);
-  }
+  const ProgressiveDisplayArgs target = AnnounceTarget();
   PrepareTransparency(target.hDC, target.hWnd, false);
   if (globalAlpha < 255 || useAlphaBlend == -1) state_ |= kAlphaPainting;
 
-  const DibFormat format = GetDIBBitCount(info_, state_);
-  holder_ = std::make_unique<stdPNGdata>();
-  // Rows of a plain image are written whole by the pipeline, so only an
-  // interlaced picture needs its bitmap cleared first.
-  if (!holder_->CreateDIB(format.dibBits, info_.width, info_.height, WorkingPalette(info_, format), target.hDC,
-                          info_.interlace == 1))
-    return failUnlessBroken(PngError::NoResources);
-
-  const int paintMode = state_ & kPaintModeMask;
-  if (background_ != -1 || (paintMode != kPaintNoTarget && (format.dibBits == 32 || info_.interlace == 1))) {
-    if (!holder_->CreateBackgroundDIB(target.hDC, target.x, target.y, info_.interlace == 1, background_))
-      state_ |= kPaintNoTarget;  // painted once at the end instead
-  }
-
   DibTarget dib;
-  dib.bits = holder_->BitsPointer();
-  dib.scanWidth = holder_->ScanWidth();
-  dib.bitCount = holder_->BitCount();
-  dib.blockBits = holder_->BlockBitsPointer();
-  dib.blockScanWidth = stdPNGdata::CalcScanWidth(24, info_.width);
-  dib.colorTable = holder_->ColorTable();
+  if (!MakeBitmaps(target, dib)) return failUnlessBroken(PngError::NoResources);
   const DecodeEvents events{onProgress, *holder_, target.hDC,  target.hWnd,
                             target.x,   target.y, background_, globalAlpha};
   bool decoded = false;
@@ -377,15 +403,7 @@ StdPNG::LoadResult StdPNG::LoadFrom(PngSource& source, std::int16_t checkCrc, st
   if (!decoded) return failUnlessBroken(PngError::DecodeFailed);
   if (!idat.Finish()) return fail(PngError::NotCompressedCorrectly);
 
-  if (background_ != -1) holder_->FlattenOntoBackground(globalAlpha);
-  if (target.hDC != nullptr && target.hWnd != nullptr) {
-    state_ &= std::uint16_t(~kDecoding);
-    if ((state_ & kPaintNoTarget) || (state_ & kPaintModeMask) == 0) {
-      holder_->Render(target.hDC, target.x, target.y, info_.width, info_.height, 0, 0, info_.width, info_.height,
-                      nullptr, globalAlpha, target.hWnd);
-    }
-  }
-  if (noOwnDc_) holder_->SetOwnDC(false);
+  FinishPicture(target, globalAlpha);
   state_ = 0;
   return {};
 }

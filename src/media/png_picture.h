@@ -128,6 +128,12 @@ class StdPNG {
 
   LoadResult LoadFrom(PngSource& source, std::int16_t checkCrc, std::int16_t useAlphaBlend, std::uint8_t globalAlpha);
   LoadResult ReadChunks(PngSource& source, bool checkCrc, std::int64_t& rawSize, PngImageData& idat);
+  // The phases of a load: the signature, chunks and header; the caller's
+  // painting target; the bitmaps decoded into; the finished picture shown.
+  LoadResult ReadImageStart(PngSource& source, bool checkCrc, std::int64_t& rawSize, PngImageData& idat);
+  ProgressiveDisplayArgs AnnounceTarget();
+  bool MakeBitmaps(const ProgressiveDisplayArgs& target, DibTarget& dib);
+  void FinishPicture(const ProgressiveDisplayArgs& target, std::uint8_t globalAlpha);
   void ResetImage();
   bool PrepareTransparency(QImage* hDC, QWidget* hWnd, bool computeOnly);
   std::int32_t TranslateSysColor(std::int32_t color) const;

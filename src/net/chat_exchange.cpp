@@ -59,7 +59,7 @@ FrmChat& Connection::Chat() {
     } else if (chatMatColor_) {
       frmChat_->ShowBackground(chatPicture_, *chatMatColor_);
     }
-    connect(frmChat_, &FrmChat::sendClicked, this, &Connection::Command1_Click);
+    connect(frmChat_, &FrmChat::sendClicked, this, &Connection::cmdSend_Click);
   }
   return *frmChat_;
 }
@@ -144,7 +144,7 @@ void Connection::ChatDispatch(const QString& line, bool offerLink) {
 }
 
 void Connection::EnableChatSend(bool enabled) {
-  if (frmChat_) frmChat_->Command1->setEnabled(enabled);
+  if (frmChat_) frmChat_->cmdSend->setEnabled(enabled);
 }
 
 void Connection::AppendChatLog(const QString& text) {
@@ -197,12 +197,12 @@ void Connection::AvatarSlap() {
   if (!slap.isEmpty()) parts_.sound.Play(slap);
 }
 
-void Connection::Command1_Click() {
+void Connection::cmdSend_Click() {
   play::NetState& net = parts_.net;
   if (!frmChat_ || !play::IsPeerPresent(net.NetConnIndex)) return;
   FrmChat* chat = frmChat_;
   const ChatSend s =
-      ComposeChatSend(chat->Text2->text(), chat->ChosenIconEntry(), parts_.PlayerName, parts_.folders.UserPath,
+      ComposeChatSend(chat->txtInput->text(), chat->ChosenIconEntry(), parts_.PlayerName, parts_.folders.UserPath,
                       [chat](const QString& name) { return chat->SelectIcon(name); });
   if (!s.send) return;
   ++net.ChatSeq;
@@ -215,7 +215,7 @@ void Connection::Command1_Click() {
   if (!s.sound.isEmpty()) parts_.sound.Play(s.sound);
   if (s.slap) AvatarSlap();
   AppendChatLog(vb::kCrLf + s.log);
-  if (frmChat_) frmChat_->Text2->clear();
+  if (frmChat_) frmChat_->txtInput->clear();
 }
 
 }  // namespace net

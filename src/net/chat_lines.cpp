@@ -64,49 +64,32 @@ QString ResolveIcon(const QString& UserPath, const QString& name) {
 
 QString TrimChatLog(const QString& log) { return log.size() > kChatLogLimit ? log.right(kChatLogKeep) : log; }
 
-ChatReceipt ReadChatLine(const QString& line, const ChatReceiveContext& context) {
-  ChatReceipt r;
-  const int n = vb::InStr(line, QStringLiteral("#"));
-  if (!line.startsWith(QLatin1String("SY")) || n == 0) return r;
-  r.chat = true;
-  r.sequence = vb::CInt(vb::Val(vb::Mid(line, 4, n - 4)));
-  const QString rest = vb::Trim(vb::Mid(line, n + 1));
-  QString speaker;
-  QString body = rest;
-  if (const int p = vb::InStr(rest, QStringLiteral(":")); p > 0) {
-    speaker = vb::Left(rest, p + 1);
-    if (vb::Left(speaker, 5) == QLatin1String("$-MD:")) speaker = kHostSpeaker;
-    body = vb::Mid(rest, p + 2);
-  }
-  r.speaker = speaker;
+namespace {
 
-  if (Upper(body, 4) == QLatin1String("HTTP")) {
-    // Shown as text; only a well-formed address is offered for opening.
-    r.log = speaker + body;
-    if (platform::IsOpenableUrl(vb::Trim(body))) r.link = vb::Trim(body);
-    r.body = body;
-    return r;
+// A web address: shown as text; only a well-formed address is offered for
+// opening.
+void ReadLinkLine(const QString& body, ChatReceipt& r) {
+  r.log = r.speaker + body;
+  if (platform::IsOpenableUrl(vb::Trim(body))) r.link = vb::Trim(body);
+  r.body = body;
+}
+
+void ReadSoundLine(const QString& body, const ChatReceiveContext& context, ChatReceipt& r) {
+  const QString name = vb::Trim(vb::Mid(body, 5));
+  if (r.speaker != QLatin1String(kNoticeSpeaker)) {
+    QString shown = name;
+    if (shown.endsWith(QLatin1String(".wav"), Qt::CaseInsensitive)) shown.chop(4);
+    r.message = "Sound from " + r.speaker + shown;
   }
-  if (Upper(body, 5) == QLatin1String("KOVRA")) return r;
-  if (Upper(body, 4) == QLatin1String("WAV ")) {
-    const QString name = vb::Trim(vb::Mid(body, 5));
-    if (speaker != QLatin1String(kNoticeSpeaker)) {
-      QString shown = name;
-      if (shown.endsWith(QLatin1String(".wav"), Qt::CaseInsensitive)) shown.chop(4);
-      r.message = "Sound from " + speaker + shown;
-    }
-    r.sound = ResolveSound(context.UserPath, name);
-    r.effect = true;
-    r.body = body;
-    return r;
-  }
-  if (Upper(body, 7) == QLatin1String("<SMACK>") || Upper(body, 6) == QLatin1String("<SLAP>")) {
-    r.slap = true;
-    r.effect = true;
-    r.message = speaker + "sent SLAP!";
-    r.body = body;
-    return r;
-  }
+  r.sound = ResolveSound(context.UserPath, name);
+  r.effect = true;
+  r.body = body;
+}
+
+// Words, with an icon before them or without; `rest` is the line after its
+// number, speaker and all.
+void ReadTextLine(const QString& rest, QString body, const ChatReceiveContext& context, ChatReceipt& r) {
+  const QString& speaker = r.speaker;
   QString label;
   if (Upper(body, 4) == QLatin1String("ICO ")) {
     const int e = vb::InStr(body, QStringLiteral("!"));
@@ -144,6 +127,38 @@ ChatReceipt ReadChatLine(const QString& line, const ChatReceiveContext& context)
   r.busyRefused = refusal(kBusyChatText);
   r.tooSlowRefused = refusal(kTooSlowChatText);
   r.restarted = context.remote && rest == QLatin1String(kSystemLineMarker) + QLatin1String(kRestartedNotice);
+}
+
+}  // namespace
+
+ChatReceipt ReadChatLine(const QString& line, const ChatReceiveContext& context) {
+  ChatReceipt r;
+  const int n = vb::InStr(line, QStringLiteral("#"));
+  if (!line.startsWith(QLatin1String("SY")) || n == 0) return r;
+  r.chat = true;
+  r.sequence = vb::CInt(vb::Val(vb::Mid(line, 4, n - 4)));
+  const QString rest = vb::Trim(vb::Mid(line, n + 1));
+  QString body = rest;
+  if (const int p = vb::InStr(rest, QStringLiteral(":")); p > 0) {
+    r.speaker = vb::Left(rest, p + 1);
+    if (vb::Left(r.speaker, 5) == QLatin1String("$-MD:")) r.speaker = kHostSpeaker;
+    body = vb::Mid(rest, p + 2);
+  }
+
+  if (Upper(body, 4) == QLatin1String("HTTP")) {
+    ReadLinkLine(body, r);
+  } else if (Upper(body, 5) == QLatin1String("KOVRA")) {
+    // A silent line: nothing is done with it.
+  } else if (Upper(body, 4) == QLatin1String("WAV ")) {
+    ReadSoundLine(body, context, r);
+  } else if (Upper(body, 7) == QLatin1String("<SMACK>") || Upper(body, 6) == QLatin1String("<SLAP>")) {
+    r.slap = true;
+    r.effect = true;
+    r.message = r.speaker + "sent SLAP!";
+    r.body = body;
+  } else {
+    ReadTextLine(rest, body, context, r);
+  }
   return r;
 }
 

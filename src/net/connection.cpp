@@ -253,7 +253,7 @@ void Connection::NetCleanUp() {
   view.SetLabelVisible(TableLabel::lblWAIT, false);
   view.SetLabel(TableLabel::lblTurn, QString());
   view.SetImageVisible(table::TableImage::cmdDeal, false);
-  if (frmChat_) frmChat_->Command1->setEnabled(false);
+  if (frmChat_) frmChat_->cmdSend->setEnabled(false);
 
   parts_.netScores.NetScoreRecNo = 0;
   // A hand-over the connection ended in the middle of is over: the next

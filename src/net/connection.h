@@ -224,7 +224,7 @@ class Connection : public QObject,
   void AskSaveAtEnd();
   void EndOnlineMatch();
   // The chat window's Send: the input line as a chat line.
-  void Command1_Click();
+  void cmdSend_Click();
   // The Send button, while the chat window is there: off while a move is on
   // its way to the peer.
   void EnableChatSend(bool enabled);

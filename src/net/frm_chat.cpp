@@ -151,6 +151,33 @@ FrmChat::FrmChat(FrmChatParts parts, QWidget* parent)
   setFont(design);
   resize(kDesignW, kDesignH);
 
+  BuildTopStrip();
+  BuildLogAndAvatar();
+  BuildQuickChatButtons();
+  BuildInputLine();
+  BuildPickLists();
+
+  FitToScreen();
+  // The avatar keeps the box it gets now when the window changes size.
+  const int boxW = qRound(double(kAvatarBoxW) * width() / kDesignW) + logNarrowing_;
+  avatarBox_ = QRect(0, 0, boxW, qMin(txtLog->height(), boxW * 5 / 4));
+  ArrangeChatButtons();
+  LoadQuickChat();
+  QPalette strip = lblChat->palette();
+  const std::uint32_t c = parts_.FontColor;
+  strip.setColor(QPalette::WindowText, QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+  lblChat->setPalette(strip);
+  table::PlaceFormLines(*this, lines_, parts_.screen.TwipsPerPixel());
+  GetSoundList();
+  GetIconList();
+  if (parts_.showDefaultAvatar) ScaleAvatar(kDefaultAvatar);
+  PlaceSlap();
+  PlaceOverTable(parent);
+}
+
+// The caption strip: the title, help, the text size, icon, sound, window
+// size and keep-on-top buttons.
+void FrmChat::BuildTopStrip() {
   imgPin = {QIcon(PicturePath("chat-pin-in.png")), QIcon(PicturePath("chat-pin-out.png"))};
   imgMouse = {CursorFrom(PicturePath("chat-cursor-avatar.png"), 10, 3),
               CursorFrom(PicturePath("chat-cursor-slap.png"), 12, 2)};
@@ -177,73 +204,6 @@ FrmChat::FrmChat(FrmChatParts parts, QWidget* parent)
   // Pulled out: the window keeps above the table only, until pinned.
   cmdOnTop->setIcon(imgPin[1]);
   PinToggle = true;
-
-  Text1 = new QPlainTextEdit(this);
-  Text1->setReadOnly(true);
-  Text1->setGeometry(kMargin, kLogTop, kDesignW - 2 * kMargin - kGap - kAvatarBoxW, kLogH);
-
-  ImgAvatar = new QLabel(this);
-  ImgAvatar->setObjectName("imgAvatar");  // keeps its size when the window is scaled
-  ImgAvatar->setCursor(imgMouse[0]);
-  ImgAvatar->setToolTip(
-      QStringLiteral("Click: slap!  Right-click: choose a picture.  Ctrl+click: the default picture."));
-  ImgAvatar->installEventFilter(this);
-  imgSlap = new QLabel(this);
-  imgSlap->setPixmap(QPixmap(PicturePath("chat-slap.png")));
-  imgSlap->setScaledContents(true);
-  imgSlap->setCursor(imgMouse[1]);
-  imgSlap->installEventFilter(this);
-  imgSlap->hide();
-
-  for (int i = 1; i <= kQuickChatButtons; ++i) {
-    auto* b = new QPushButton(QString::number(i), this);
-    b->setGeometry(kMargin + ((i - 1) % 5) * kButtonStepX, kButtonsTop + ((i - 1) / 5) * kButtonStepY, kButtonW,
-                   kButtonH);
-    b->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(b, &QPushButton::clicked, this, [this, i] { CmdChat_Click(i); });
-    connect(b, &QPushButton::customContextMenuRequested, this, [this, i] { CmdChat_RightClick(i); });
-    CmdChat[i] = b;
-  }
-  txtbutton = new QLineEdit(this);
-  txtbutton->hide();
-  connect(txtbutton, &QLineEdit::returnPressed, this, &FrmChat::txtbutton_Enter);
-
-  // The input frame holds the chosen icon and the input line; they lie over
-  // it as the window's own controls, so that scaling reaches them.
-  auto* frame = new QFrame(this);
-  frame->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-  frame->setAutoFillBackground(true);
-  frame->setBackgroundRole(QPalette::Base);
-  Picture1 = frame;
-  Picture1->setGeometry(kMargin, kInputTop, kDesignW - 2 * kMargin - kGap - kSendW, kInputH);
-  imgIcon = new QLabel(this);
-  imgIcon->setScaledContents(true);
-  imgIcon->hide();
-  Text2 = new QLineEdit(this);
-  Text2->setFrame(false);
-  Text2->setMaxLength(kChatInputLimit);
-  Text2->installEventFilter(this);
-  Command1 = new QPushButton(QStringLiteral("Send"), this);
-  Command1->setGeometry(kDesignW - kMargin - kSendW, kInputTop, kSendW, kInputH);
-  Command1->setEnabled(false);
-  IconShow(false);
-
-  LstWavs = new QListWidget(this);
-  LstWavs->setGeometry(0, kLogTop, kListW, kLogH);
-  LstWavs->hide();
-  LstWavs->installEventFilter(this);
-  LstIcons = new QListWidget(this);
-  LstIcons->setGeometry(0, kLogTop, kListW, kLogH);
-  LstIcons->hide();
-  connect(LstWavs, &QListWidget::itemClicked, this,
-          [this](QListWidgetItem* item) { LstWavs_Click(LstWavs->row(item)); });
-  connect(LstIcons, &QListWidget::itemClicked, this,
-          [this](QListWidgetItem* item) { LstIcons_Click(LstIcons->row(item)); });
-
-  connect(Command1, &QPushButton::clicked, this, &FrmChat::sendClicked);
-  connect(Text2, &QLineEdit::returnPressed, this, [this] {
-    if (Command1->isEnabled()) emit sendClicked();
-  });
   connect(cmdText[0], &QPushButton::clicked, this, [this] { cmdText_Click(0); });
   connect(cmdText[1], &QPushButton::clicked, this, [this] { cmdText_Click(1); });
   connect(cmdIcon, &QPushButton::clicked, this, [this] {
@@ -260,23 +220,81 @@ FrmChat::FrmChat(FrmChatParts parts, QWidget* parent)
   });
   connect(cmdSize, &QPushButton::clicked, this, &FrmChat::cmdSize_Click);
   connect(cmdOnTop, &QPushButton::clicked, this, &FrmChat::cmdOnTop_Click);
+}
 
-  FitToScreen();
-  // The avatar keeps the box it gets now when the window changes size.
-  const int boxW = qRound(double(kAvatarBoxW) * width() / kDesignW) + logNarrowing_;
-  avatarBox_ = QRect(0, 0, boxW, qMin(Text1->height(), boxW * 5 / 4));
-  ArrangeChatButtons();
-  LoadQuickChat();
-  QPalette strip = lblChat->palette();
-  const std::uint32_t c = parts_.FontColor;
-  strip.setColor(QPalette::WindowText, QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
-  lblChat->setPalette(strip);
-  table::PlaceFormLines(*this, lines_, parts_.screen.TwipsPerPixel());
-  GetSoundList();
-  GetIconList();
-  if (parts_.showDefaultAvatar) ScaleAvatar(kDefaultAvatar);
-  PlaceSlap();
-  PlaceOverTable(parent);
+void FrmChat::BuildLogAndAvatar() {
+  txtLog = new QPlainTextEdit(this);
+  txtLog->setReadOnly(true);
+  txtLog->setGeometry(kMargin, kLogTop, kDesignW - 2 * kMargin - kGap - kAvatarBoxW, kLogH);
+
+  ImgAvatar = new QLabel(this);
+  ImgAvatar->setObjectName("imgAvatar");  // keeps its size when the window is scaled
+  ImgAvatar->setCursor(imgMouse[0]);
+  ImgAvatar->setToolTip(
+      QStringLiteral("Click: slap!  Right-click: choose a picture.  Ctrl+click: the default picture."));
+  ImgAvatar->installEventFilter(this);
+  imgSlap = new QLabel(this);
+  imgSlap->setPixmap(QPixmap(PicturePath("chat-slap.png")));
+  imgSlap->setScaledContents(true);
+  imgSlap->setCursor(imgMouse[1]);
+  imgSlap->installEventFilter(this);
+  imgSlap->hide();
+}
+
+void FrmChat::BuildQuickChatButtons() {
+  for (int i = 1; i <= kQuickChatButtons; ++i) {
+    auto* b = new QPushButton(QString::number(i), this);
+    b->setGeometry(kMargin + ((i - 1) % 5) * kButtonStepX, kButtonsTop + ((i - 1) / 5) * kButtonStepY, kButtonW,
+                   kButtonH);
+    b->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(b, &QPushButton::clicked, this, [this, i] { CmdChat_Click(i); });
+    connect(b, &QPushButton::customContextMenuRequested, this, [this, i] { CmdChat_RightClick(i); });
+    CmdChat[i] = b;
+  }
+  txtbutton = new QLineEdit(this);
+  txtbutton->hide();
+  connect(txtbutton, &QLineEdit::returnPressed, this, &FrmChat::txtbutton_Enter);
+}
+
+void FrmChat::BuildInputLine() {
+  // The input frame holds the chosen icon and the input line; they lie over
+  // it as the window's own controls, so that scaling reaches them.
+  auto* frame = new QFrame(this);
+  frame->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+  frame->setAutoFillBackground(true);
+  frame->setBackgroundRole(QPalette::Base);
+  picInput = frame;
+  picInput->setGeometry(kMargin, kInputTop, kDesignW - 2 * kMargin - kGap - kSendW, kInputH);
+  imgIcon = new QLabel(this);
+  imgIcon->setScaledContents(true);
+  imgIcon->hide();
+  txtInput = new QLineEdit(this);
+  txtInput->setFrame(false);
+  txtInput->setMaxLength(kChatInputLimit);
+  txtInput->installEventFilter(this);
+  cmdSend = new QPushButton(QStringLiteral("Send"), this);
+  cmdSend->setGeometry(kDesignW - kMargin - kSendW, kInputTop, kSendW, kInputH);
+  cmdSend->setEnabled(false);
+  IconShow(false);
+  connect(cmdSend, &QPushButton::clicked, this, &FrmChat::sendClicked);
+  connect(txtInput, &QLineEdit::returnPressed, this, [this] {
+    if (cmdSend->isEnabled()) emit sendClicked();
+  });
+}
+
+// The lists of sounds and icons to send, shown over the log when asked for.
+void FrmChat::BuildPickLists() {
+  LstWavs = new QListWidget(this);
+  LstWavs->setGeometry(0, kLogTop, kListW, kLogH);
+  LstWavs->hide();
+  LstWavs->installEventFilter(this);
+  LstIcons = new QListWidget(this);
+  LstIcons->setGeometry(0, kLogTop, kListW, kLogH);
+  LstIcons->hide();
+  connect(LstWavs, &QListWidget::itemClicked, this,
+          [this](QListWidgetItem* item) { LstWavs_Click(LstWavs->row(item)); });
+  connect(LstIcons, &QListWidget::itemClicked, this,
+          [this](QListWidgetItem* item) { LstIcons_Click(LstIcons->row(item)); });
 }
 
 // The window opens where the player put it last, else where it hides
@@ -349,10 +367,10 @@ void FrmChat::ArrangeChatButtons() {
   }
   lblChat->setGeometry(0, 0, qMax(0, x), lblChat->height());
   const int boxLeft = width() - margin - avatarBox_.width();
-  Text1->setGeometry(margin, Text1->y(), qMax(40, boxLeft - qRound(kGap * unit) - margin), Text1->height());
-  avatarBox_.moveTo(boxLeft, Text1->y());
+  txtLog->setGeometry(margin, txtLog->y(), qMax(40, boxLeft - qRound(kGap * unit) - margin), txtLog->height());
+  avatarBox_.moveTo(boxLeft, txtLog->y());
   for (QListWidget* list : {LstWavs, LstIcons})
-    list->setGeometry(width() - margin - list->width(), Text1->y(), list->width(), Text1->height());
+    list->setGeometry(width() - margin - list->width(), txtLog->y(), list->width(), txtLog->height());
   // The avatar keeps its size; it moves with its box.
   if (!ImgAvatar->pixmap().isNull())
     ImgAvatar->move(avatarBox_.x() + (avatarBox_.width() - ImgAvatar->width()) / 2, avatarBox_.y());
@@ -360,11 +378,11 @@ void FrmChat::ArrangeChatButtons() {
 }
 
 void FrmChat::LayoutInput() {
-  const QRect f = Picture1->geometry();
+  const QRect f = picInput->geometry();
   const int pad = 2, h = f.height() - 2 * pad;
   imgIcon->setGeometry(f.x() + pad, f.y() + pad, h, h);
   const int left = imgIcon->isHidden() ? f.x() + pad : imgIcon->geometry().right() + 1 + pad;
-  Text2->setGeometry(left, f.y() + pad, f.x() + f.width() - pad - left, h);
+  txtInput->setGeometry(left, f.y() + pad, f.x() + f.width() - pad - left, h);
 }
 
 void FrmChat::PlaceSlap() {
@@ -404,20 +422,20 @@ void FrmChat::SetButtonTip(int index) {
   CmdChat[index]->setToolTip(QuickChatTexts[index].isEmpty() ? QString(kEmptyButtonTip) : QuickChatTexts[index]);
 }
 
-QString FrmChat::Log() const { return Text1->toPlainText().replace(QChar('\n'), vb::kCrLf); }
+QString FrmChat::Log() const { return txtLog->toPlainText().replace(QChar('\n'), vb::kCrLf); }
 
-void FrmChat::SetLog(const QString& text) { Text1->setPlainText(ForView(text)); }
+void FrmChat::SetLog(const QString& text) { txtLog->setPlainText(ForView(text)); }
 
 void FrmChat::AppendLog(const QString& text) {
-  QTextCursor cursor = Text1->textCursor();
+  QTextCursor cursor = txtLog->textCursor();
   cursor.movePosition(QTextCursor::End);
   cursor.insertText(ForView(text));
-  Text1->setTextCursor(cursor);
-  Text1->ensureCursorVisible();
+  txtLog->setTextCursor(cursor);
+  txtLog->ensureCursorVisible();
 }
 
 void FrmChat::KeepLogEnd(const QString& kept) {
-  QTextCursor cursor(Text1->document());
+  QTextCursor cursor(txtLog->document());
   cursor.movePosition(QTextCursor::End);
   const int cut = cursor.position() - static_cast<int>(ForView(kept).size());
   if (cut <= 0) return;
@@ -427,15 +445,15 @@ void FrmChat::KeepLogEnd(const QString& kept) {
 }
 
 void FrmChat::FocusLogEnd() {
-  Text1->setFocus();
+  txtLog->setFocus();
   ScrollLogEnd();
 }
 
 void FrmChat::ScrollLogEnd() {
-  QTextCursor cursor = Text1->textCursor();
+  QTextCursor cursor = txtLog->textCursor();
   cursor.movePosition(QTextCursor::End);
-  Text1->setTextCursor(cursor);
-  Text1->ensureCursorVisible();
+  txtLog->setTextCursor(cursor);
+  txtLog->ensureCursorVisible();
 }
 
 void FrmChat::GetSoundList() {
@@ -503,7 +521,7 @@ void FrmChat::CmdChat_Click(int index) {
   txtbutton->hide();
   LstWavs->hide();
   LstIcons->hide();
-  Text2->setText(QuickChatTexts[index]);
+  txtInput->setText(QuickChatTexts[index]);
 }
 
 void FrmChat::CmdChat_RightClick(int index) {
@@ -533,9 +551,9 @@ void FrmChat::LstWavs_Click(int row) {
   const QString name = LstWavs->item(row)->text();
   if (name == QLatin1String(kAddSound)) return Add_Sounds();
   if (name == QLatin1String(kSelectSound)) return;
-  Text2->setText("WAV " + name);
+  txtInput->setText("WAV " + name);
   if (name.compare(QLatin1String("SLAP"), Qt::CaseInsensitive) == 0) {
-    Text2->setText(QStringLiteral("<SLAP>"));
+    txtInput->setText(QStringLiteral("<SLAP>"));
     if (parts_.sound) parts_.sound->Play(ResolveSound(parts_.UserPath, kSlapSound));
   }
   WavFile = name + ".wav";
@@ -588,7 +606,7 @@ void FrmChat::LstIcons_Click(int row) {
   if (row < 1 || row >= IconFiles.size()) return;
   IconShow(true, parts_.UserPath + kIconsFolder + "/" + IconFiles[row]);
   IconChosen = true;
-  Text2->setFocus();
+  txtInput->setFocus();
 }
 
 void FrmChat::cmdOnTop_Click() {
@@ -628,7 +646,7 @@ void FrmChat::ShowBackground(const QImage& picture, std::uint32_t MatColor) {
 }
 
 void FrmChat::cmdText_Click(int index) {
-  for (QWidget* w : {static_cast<QWidget*>(Text1), static_cast<QWidget*>(Text2)}) {
+  for (QWidget* w : {static_cast<QWidget*>(txtLog), static_cast<QWidget*>(txtInput)}) {
     QFont font = w->font();
     font.setPointSizeF(qMax(4.0, font.pointSizeF() + (index == 0 ? 2 : -2)));
     w->setFont(font);
@@ -739,13 +757,13 @@ bool FrmChat::eventFilter(QObject* watched, QEvent* event) {
     LstWavs_Delete(LstWavs->currentRow());
     return true;
   }
-  if (watched == Text2 && event->type() == QEvent::MouseButtonPress) {
+  if (watched == txtInput && event->type() == QEvent::MouseButtonPress) {
     LstWavs->hide();
     txtbutton->hide();
   }
-  if (watched == Text2 && event->type() == QEvent::KeyPress) {
+  if (watched == txtInput && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_Backspace && Text2->text().isEmpty() && IconChosen) IconShow(false);
+    if (key->key() == Qt::Key_Backspace && txtInput->text().isEmpty() && IconChosen) IconShow(false);
   }
   if (watched == lblChat && event->type() == QEvent::MouseButtonPress &&
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && windowHandle())

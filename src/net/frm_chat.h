@@ -120,11 +120,11 @@ class FrmChat : public QWidget {
   std::optional<QPoint> MovedTo() const;
 
   QLabel* lblChat = nullptr;
-  QPlainTextEdit* Text1 = nullptr;                            // the chat log
-  QWidget* Picture1 = nullptr;                                // the input frame
+  QPlainTextEdit* txtLog = nullptr;                           // the chat log
+  QWidget* picInput = nullptr;                                // the input frame
   QLabel* imgIcon = nullptr;                                  // the chosen icon
-  QLineEdit* Text2 = nullptr;                                 // the input line
-  QPushButton* Command1 = nullptr;                            // Send
+  QLineEdit* txtInput = nullptr;                              // the input line
+  QPushButton* cmdSend = nullptr;                             // Send
   std::array<QPushButton*, kQuickChatButtons + 1> CmdChat{};  // 1..20
   QLineEdit* txtbutton = nullptr;
   QListWidget* LstWavs = nullptr;
@@ -206,6 +206,12 @@ class FrmChat : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // The window's groups of controls, built by the constructor.
+  void BuildTopStrip();
+  void BuildLogAndAvatar();
+  void BuildQuickChatButtons();
+  void BuildInputLine();
+  void BuildPickLists();
   QString SoundsFolder() const;
   QString AvatarsFolder() const;
   QString& Avatar();

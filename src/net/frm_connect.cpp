@@ -52,11 +52,11 @@ FrmConnect::FrmConnect(const QString& PlayerName, platform::UiService& ui, std::
     : QDialog(mainWindow), ui_(ui) {
   setWindowTitle(kConnectCaption);
   setModal(true);
-  Label4 = new QLabel(QStringLiteral("Internet Play"), this);
-  QFont heading = Label4->font();
+  lblHeading = new QLabel(QStringLiteral("Internet Play"), this);
+  QFont heading = lblHeading->font();
   heading.setBold(true);
   heading.setPointSize(heading.pointSize() + 4);
-  Label4->setFont(heading);
+  lblHeading->setFont(heading);
   lblPlayerName = new QLabel(QStringLiteral("Your online player name is: "), this);
   lblName = new QLabel(PlayerName, this);
   lblName->setToolTip(QStringLiteral("Change your player name BEFORE connecting"));
@@ -65,32 +65,32 @@ FrmConnect::FrmConnect(const QString& PlayerName, platform::UiService& ui, std::
                                        "player gives you."),
                         this);
   lblSetup->setWordWrap(true);
-  Option1 = new QRadioButton(QStringLiteral("You are the HOST player"), this);
-  Option2 = new QRadioButton(QStringLiteral("You are the REMOTE player"), this);
-  Option1->setChecked(true);
-  Label5 = new QLabel(QString::fromLatin1(kClickConnectText), this);
-  Text2 = new QLineEdit(QString::fromLatin1(kExampleAddress), this);
-  Text2->setToolTip(QStringLiteral("The HOST must give you this number."));
-  Text2->hide();
-  Label6 = new QLabel(QStringLiteral("PORT Number:"), this);
-  Text3 = new QLineEdit(QString::fromLatin1(kDefaultPortText), this);
-  Text3->setToolTip(QStringLiteral("Leave the PORT# alone, unless you have a problem!"));
+  optHost = new QRadioButton(QStringLiteral("You are the HOST player"), this);
+  optRemote = new QRadioButton(QStringLiteral("You are the REMOTE player"), this);
+  optHost->setChecked(true);
+  lblStatus = new QLabel(QString::fromLatin1(kClickConnectText), this);
+  txtHostIP = new QLineEdit(QString::fromLatin1(kExampleAddress), this);
+  txtHostIP->setToolTip(QStringLiteral("The HOST must give you this number."));
+  txtHostIP->hide();
+  lblPort = new QLabel(QStringLiteral("PORT Number:"), this);
+  txtPort = new QLineEdit(QString::fromLatin1(kDefaultPortText), this);
+  txtPort->setToolTip(QStringLiteral("Leave the PORT# alone, unless you have a problem!"));
   cmdConnect = new QPushButton(QStringLiteral("Connect"), this);
   cmdConnect->setDefault(true);
   cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
   cmdHelp = new QPushButton(QStringLiteral("&Help"), this);
 
   auto* grid = new QGridLayout(this);
-  grid->addWidget(Label4, 0, 0, 1, 3);
+  grid->addWidget(lblHeading, 0, 0, 1, 3);
   grid->addWidget(lblPlayerName, 1, 0);
   grid->addWidget(lblName, 1, 1, 1, 2);
   grid->addWidget(lblSetup, 2, 0, 1, 3);
-  grid->addWidget(Option1, 3, 0, 1, 3);
-  grid->addWidget(Option2, 4, 0, 1, 3);
-  grid->addWidget(Label5, 5, 0, 1, 3);
-  grid->addWidget(Text2, 6, 0, 1, 3);
-  grid->addWidget(Label6, 7, 0);
-  grid->addWidget(Text3, 7, 1);
+  grid->addWidget(optHost, 3, 0, 1, 3);
+  grid->addWidget(optRemote, 4, 0, 1, 3);
+  grid->addWidget(lblStatus, 5, 0, 1, 3);
+  grid->addWidget(txtHostIP, 6, 0, 1, 3);
+  grid->addWidget(lblPort, 7, 0);
+  grid->addWidget(txtPort, 7, 1);
   grid->addWidget(cmdConnect, 8, 0);
   grid->addWidget(cmdCancel, 8, 1);
   grid->addWidget(cmdHelp, 8, 2);
@@ -98,8 +98,8 @@ FrmConnect::FrmConnect(const QString& PlayerName, platform::UiService& ui, std::
   grid->setSizeConstraint(QLayout::SetFixedSize);
   lblSetup->setFixedWidth(400);
 
-  connect(Option1, &QRadioButton::clicked, this, &FrmConnect::Option1_Click);
-  connect(Option2, &QRadioButton::clicked, this, &FrmConnect::Option2_Click);
+  connect(optHost, &QRadioButton::clicked, this, &FrmConnect::optHost_Click);
+  connect(optRemote, &QRadioButton::clicked, this, &FrmConnect::optRemote_Click);
   connect(cmdConnect, &QPushButton::clicked, this, &FrmConnect::cmdConnect_Click);
   connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(cmdHelp, &QPushButton::clicked, this, [showHelp] {
@@ -112,30 +112,30 @@ FrmConnect::FrmConnect(const QString& PlayerName, platform::UiService& ui, std::
   }
 }
 
-void FrmConnect::Option1_Click() {
-  Label5->setText(QString::fromLatin1(kClickConnectText));
-  Text2->hide();
+void FrmConnect::optHost_Click() {
+  lblStatus->setText(QString::fromLatin1(kClickConnectText));
+  txtHostIP->hide();
   cmdConnect->setText(QStringLiteral("Connect"));
 }
 
-void FrmConnect::Option2_Click() {
-  Label5->setText(QStringLiteral("Enter the Host's IP Address here:"));
-  Label5->show();
-  Text2->show();
+void FrmConnect::optRemote_Click() {
+  lblStatus->setText(QStringLiteral("Enter the Host's IP Address here:"));
+  lblStatus->show();
+  txtHostIP->show();
   SelectAddress();
   cmdConnect->setText(QStringLiteral("Ready to Connect"));
 }
 
 void FrmConnect::SelectAddress() {
-  Text2->setFocus();
-  Text2->selectAll();
+  txtHostIP->setFocus();
+  txtHostIP->selectAll();
 }
 
 void FrmConnect::cmdConnect_Click() {
   ConnectChoice choice;
-  choice.host = Option1->isChecked();
+  choice.host = optHost->isChecked();
   if (!choice.host) {
-    switch (CheckHostAddress(Text2->text())) {
+    switch (CheckHostAddress(txtHostIP->text())) {
       case AddressCheck::NotValid:
         ui_.MsgBox(kAddressNotValidText, platform::vbCritical, kLanGameTitle);
         SelectAddress();
@@ -146,20 +146,20 @@ void FrmConnect::cmdConnect_Click() {
         return;
       case AddressCheck::Ok: break;
     }
-    choice.hostIP = vb::Trim(Text2->text());
+    choice.hostIP = vb::Trim(txtHostIP->text());
   }
-  choice.port = ParsePort(Text3->text());
+  choice.port = ParsePort(txtPort->text());
   if (choice.port == 0) {
     ui_.MsgBox(kPortText, platform::vbCritical, kLanGameTitle);
-    Text3->setFocus();
-    Text3->selectAll();
+    txtPort->setFocus();
+    txtPort->selectAll();
     return;
   }
   choice.confirmed = true;
   choice_ = choice;
-  Option1->hide();
-  Option2->hide();
-  if (choice.host) Label5->setText(QStringLiteral("WAIT... Your IP Address will appear when ready:"));
+  optHost->hide();
+  optRemote->hide();
+  if (choice.host) lblStatus->setText(QStringLiteral("WAIT... Your IP Address will appear when ready:"));
   accept();
 }
 

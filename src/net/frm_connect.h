@@ -67,22 +67,22 @@ class FrmConnect : public QDialog {
 
   const ConnectChoice& Choice() const { return choice_; }
 
-  QLabel* Label4 = nullptr;
+  QLabel* lblHeading = nullptr;
   QLabel* lblPlayerName = nullptr;
   QLabel* lblName = nullptr;
   QLabel* lblSetup = nullptr;
-  QRadioButton* Option1 = nullptr;
-  QRadioButton* Option2 = nullptr;
-  QLabel* Label5 = nullptr;
-  QLineEdit* Text2 = nullptr;
-  QLabel* Label6 = nullptr;
-  QLineEdit* Text3 = nullptr;
+  QRadioButton* optHost = nullptr;
+  QRadioButton* optRemote = nullptr;
+  QLabel* lblStatus = nullptr;
+  QLineEdit* txtHostIP = nullptr;
+  QLabel* lblPort = nullptr;
+  QLineEdit* txtPort = nullptr;
   QPushButton* cmdConnect = nullptr;
   QPushButton* cmdCancel = nullptr;
   QPushButton* cmdHelp = nullptr;
 
-  void Option1_Click();
-  void Option2_Click();
+  void optHost_Click();
+  void optRemote_Click();
   void cmdConnect_Click();
 
  private:

@@ -122,145 +122,161 @@ void GetTabOrder(const QString& peerVersion, bool host, TabOrder& order) {
   }
 }
 
+namespace {
+
+// A line of one kind: the whole line, its text after the tag and the blank
+// (empty for a bare tag), and whether this side is the host. Each reader
+// fills the message's payload fields, or says the line is no line of the game.
+struct LineBody {
+  const QString& line;
+  const QString& payload;
+  bool bare;
+  bool host;
+};
+using LineReader = bool (*)(const LineBody& body, NetMessage& m);
+
+bool ReadIp(const LineBody& body, NetMessage& m) {
+  // Host: the remote's answer carries the version only; remote: the
+  // host's line carries the socket index after "^".
+  static const QRegularExpression hostIp(QStringLiteral("^ (\\d{1,5})\\. (\\d{1,5})\\. (\\d{1,5})\\^ (\\d{1,5})$"));
+  static const QRegularExpression answer(QStringLiteral("^ (\\d{1,5})\\. (\\d{1,5})\\. (\\d{1,5})$"));
+  const QRegularExpressionMatch ipm = (body.host ? answer : hostIp).match(body.payload);
+  if (!ipm.hasMatch()) return false;
+  for (int i = 1; i <= ipm.lastCapturedIndex(); ++i) {
+    std::int16_t part = 0;
+    if (!Number16(ipm.captured(i), part)) return false;
+  }
+  m.version = PeerVersionDigits(body.line);
+  return true;
+}
+
+bool ReadName(const LineBody& body, NetMessage& m) {
+  m.text = CleanPeerName(body.payload);
+  return !m.text.isEmpty();
+}
+
+bool ReadMatchPoints(const LineBody& body, NetMessage& m) {
+  if (body.host) return body.bare;
+  static const QRegularExpression points(QStringLiteral("^\\d{1,4}$"));
+  std::int16_t value = 0;
+  if (!points.match(body.payload).hasMatch() || !Number16(body.payload, value)) return false;
+  if (value != kNoMatch && (value < play::kLowestMatchTarget || value > play::kHighestMatchTarget)) return false;
+  m.value = value;
+  m.hasValue = true;
+  return true;
+}
+
+bool ReadDeck(const LineBody& body, NetMessage& m) {
+  if (body.host) return body.bare;
+  int fields = 0;
+  if (!body.payload.startsWith('#') || !NumberList(body.payload.mid(1), fields) ||
+      (fields != kDeckFields && fields != kDeckFieldsInMatch))
+    return false;
+  m.text = vb::Trim(body.payload);
+  return true;
+}
+
+bool ReadTurn(const LineBody& body, NetMessage& m) {
+  if (body.host) return body.bare;
+  if (body.payload != QLatin1String(" 1") && body.payload != QLatin1String(" 2")) return false;
+  m.value = static_cast<std::int16_t>(body.payload[1].digitValue());
+  m.hasValue = true;
+  return true;
+}
+
+bool ReadMove(const LineBody& body, NetMessage& m) {
+  if (body.bare) return true;
+  static const QRegularExpression move(QStringLiteral("^(pic[A-Za-z]+)#([1-8])#(pic[A-Za-z]+)#([1-8])$"));
+  const QRegularExpressionMatch mm = move.match(body.payload);
+  if (!mm.hasMatch() || !PileName(mm.captured(1)) || !PileName(mm.captured(3))) return false;
+  m.hasMove = true;
+  m.fromPile = mm.captured(1);
+  m.fromIndex = static_cast<std::int16_t>(mm.captured(2).toInt());
+  m.toPile = mm.captured(3);
+  m.toIndex = static_cast<std::int16_t>(mm.captured(4).toInt());
+  return true;
+}
+
+bool ReadWait(const LineBody& body, NetMessage& m) {
+  if (body.bare) return true;
+  if (body.payload.size() != 1 || !body.payload[0].isDigit()) return false;
+  m.value = static_cast<std::int16_t>(body.payload[0].digitValue());
+  m.hasValue = true;
+  return true;
+}
+
+bool ReadRestoredGame(const LineBody& body, NetMessage& m) {
+  if (body.host) return body.bare;
+  // Numbers, and one field for the game time, which a program may write
+  // in a form of its own; the list is checked whole when it is read.
+  const QString list = vb::Trim(body.payload);
+  if (!list.endsWith('#')) return false;
+  bool timeSeen = false;
+  const QStringList fields = list.left(list.size() - 1).split('#');
+  for (const QString& field : fields) {
+    std::int16_t value = 0;
+    if (Number16(field.trimmed(), value)) continue;
+    if (timeSeen || !GameTimeField(field)) return false;
+    timeSeen = true;
+  }
+  m.text = list;
+  return true;
+}
+
+bool ReadEnding(const LineBody& body, NetMessage& m) {
+  if (body.bare) return true;
+  // Only the host announces a stalemate or an ended match.
+  if (body.host || (body.payload != QLatin1String(kEndStalemate) && body.payload != QLatin1String(kEndMatch)))
+    return false;
+  m.text = body.payload;
+  return true;
+}
+
+bool ReadBare(const LineBody& body, NetMessage&) { return body.bare; }
+
+struct LineKind {
+  const char* tag;
+  std::int16_t kind;
+  LineReader read;
+};
+
+// Every line of the game by its tag. A chat line is told apart before this
+// table: its text is the chat's to read.
+constexpr LineKind kLineKinds[] = {
+    {kTagIP, kMsgIP, ReadIp},   {kTagNM, kMsgNM, ReadName},         {kTagGS, kMsgGS, ReadMatchPoints},
+    {kTagDK, kMsgDK, ReadDeck}, {kTagTR, kMsgTR, ReadTurn},         {kTagPC, kMsgPC, ReadMove},
+    {kTagWT, kMsgWT, ReadWait}, {kTagRC, kMsgRC, ReadRestoredGame}, {kTagEG, kMsgEG, ReadEnding},
+    {kTagGO, kMsgGO, ReadBare}, {kTagOK, kMsgOK, ReadBare},         {kTagRS, kMsgRS, ReadBare},
+};
+
+const LineKind* FindLineKind(const QString& tag) {
+  for (const LineKind& k : kLineKinds) {
+    if (tag == QLatin1String(k.tag)) return &k;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 NetMessage ParseNetLine(const QString& line, bool host) {
   const QString tag = line.left(2);
+  const bool chat = tag == QLatin1String(kTagSY);
+  const LineKind* kind = FindLineKind(tag);
   if (line.size() > 2 && line[2] != QChar(' ')) {
     // A known tag glued to other text is no line of the game; anything else
     // is a tag this program does not know.
-    static const QStringList known{kTagIP, kTagNM, kTagGS, kTagDK, kTagTR, kTagGO, kTagPC,
-                                   kTagWT, kTagOK, kTagRC, kTagRS, kTagEG, kTagSY};
-    return known.contains(tag) ? Violation() : NetMessage{};
+    return kind != nullptr || chat ? Violation() : NetMessage{};
   }
-  const bool bare = line.size() == 2;
-  const QString payload = line.mid(3);
   NetMessage m;
-
-  if (tag == QLatin1String(kTagSY)) {
+  if (chat) {
     m.chat = true;
     return m;
   }
-  if (tag == QLatin1String(kTagIP)) {
-    // Host: the remote's answer carries the version only; remote: the
-    // host's line carries the socket index after "^".
-    static const QRegularExpression hostIp(QStringLiteral("^ (\\d{1,5})\\. (\\d{1,5})\\. (\\d{1,5})\\^ (\\d{1,5})$"));
-    static const QRegularExpression answer(QStringLiteral("^ (\\d{1,5})\\. (\\d{1,5})\\. (\\d{1,5})$"));
-    const QRegularExpressionMatch ipm = (host ? answer : hostIp).match(payload);
-    if (!ipm.hasMatch()) return Violation();
-    for (int i = 1; i <= ipm.lastCapturedIndex(); ++i) {
-      std::int16_t part = 0;
-      if (!Number16(ipm.captured(i), part)) return Violation();
-    }
-    m.kind = kMsgIP;
-    m.version = PeerVersionDigits(line);
-    return m;
-  }
-  if (tag == QLatin1String(kTagNM)) {
-    m.text = CleanPeerName(payload);
-    if (m.text.isEmpty()) return Violation();
-    m.kind = kMsgNM;
-    return m;
-  }
-  if (tag == QLatin1String(kTagGS)) {
-    if (host) {
-      if (!bare) return Violation();
-    } else {
-      static const QRegularExpression points(QStringLiteral("^\\d{1,4}$"));
-      std::int16_t value = 0;
-      if (!points.match(payload).hasMatch() || !Number16(payload, value)) return Violation();
-      if (value != kNoMatch && (value < play::kLowestMatchTarget || value > play::kHighestMatchTarget))
-        return Violation();
-      m.value = value;
-      m.hasValue = true;
-    }
-    m.kind = kMsgGS;
-    return m;
-  }
-  if (tag == QLatin1String(kTagDK)) {
-    if (host) {
-      if (!bare) return Violation();
-    } else {
-      int fields = 0;
-      if (!payload.startsWith('#') || !NumberList(payload.mid(1), fields) ||
-          (fields != kDeckFields && fields != kDeckFieldsInMatch))
-        return Violation();
-      m.text = vb::Trim(payload);
-    }
-    m.kind = kMsgDK;
-    return m;
-  }
-  if (tag == QLatin1String(kTagTR)) {
-    if (host) {
-      if (!bare) return Violation();
-    } else {
-      if (payload != QLatin1String(" 1") && payload != QLatin1String(" 2")) return Violation();
-      m.value = static_cast<std::int16_t>(payload[1].digitValue());
-      m.hasValue = true;
-    }
-    m.kind = kMsgTR;
-    return m;
-  }
-  if (tag == QLatin1String(kTagPC)) {
-    if (!bare) {
-      static const QRegularExpression move(QStringLiteral("^(pic[A-Za-z]+)#([1-8])#(pic[A-Za-z]+)#([1-8])$"));
-      const QRegularExpressionMatch mm = move.match(payload);
-      if (!mm.hasMatch() || !PileName(mm.captured(1)) || !PileName(mm.captured(3))) return Violation();
-      m.hasMove = true;
-      m.fromPile = mm.captured(1);
-      m.fromIndex = static_cast<std::int16_t>(mm.captured(2).toInt());
-      m.toPile = mm.captured(3);
-      m.toIndex = static_cast<std::int16_t>(mm.captured(4).toInt());
-    }
-    m.kind = kMsgPC;
-    return m;
-  }
-  if (tag == QLatin1String(kTagWT)) {
-    if (!bare) {
-      if (payload.size() != 1 || !payload[0].isDigit()) return Violation();
-      m.value = static_cast<std::int16_t>(payload[0].digitValue());
-      m.hasValue = true;
-    }
-    m.kind = kMsgWT;
-    return m;
-  }
-  if (tag == QLatin1String(kTagRC)) {
-    if (host) {
-      if (!bare) return Violation();
-    } else {
-      // Numbers, and one field for the game time, which a program may write
-      // in a form of its own; the list is checked whole when it is read.
-      const QString list = vb::Trim(payload);
-      if (!list.endsWith('#')) return Violation();
-      bool timeSeen = false;
-      const QStringList fields = list.left(list.size() - 1).split('#');
-      for (const QString& field : fields) {
-        std::int16_t value = 0;
-        if (Number16(field.trimmed(), value)) continue;
-        if (timeSeen || !GameTimeField(field)) return Violation();
-        timeSeen = true;
-      }
-      m.text = list;
-    }
-    m.kind = kMsgRC;
-    return m;
-  }
-  if (tag == QLatin1String(kTagEG)) {
-    if (!bare) {
-      // Only the host announces a stalemate or an ended match.
-      if (host || (payload != QLatin1String(kEndStalemate) && payload != QLatin1String(kEndMatch))) return Violation();
-      m.text = payload;
-    }
-    m.kind = kMsgEG;
-    return m;
-  }
-  const auto bareKind = [&](std::int16_t kind) {
-    if (!bare) return Violation();
-    m.kind = kind;
-    return m;
-  };
-  if (tag == QLatin1String(kTagGO)) return bareKind(kMsgGO);
-  if (tag == QLatin1String(kTagOK)) return bareKind(kMsgOK);
-  if (tag == QLatin1String(kTagRS)) return bareKind(kMsgRS);
-  return NetMessage{};
+  if (kind == nullptr) return m;
+  const QString payload = line.mid(3);
+  if (!kind->read(LineBody{line, payload, line.size() == 2, host}, m)) return Violation();
+  m.kind = kind->kind;
+  return m;
 }
 
 bool LineSplitter::Append(const QByteArray& bytes) {

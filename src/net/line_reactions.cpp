@@ -104,7 +104,7 @@ void Connection::RemoteReaction(int index, const NetMessage& m) {
       view.SetLabel(TableLabel::lblTurn, "You are connected to Host: " + net.OpponentName);
       view.SetStatusPanel(1, parts_.PlayerName + " vs " + net.OpponentName);
       Chat().SetLog("MD: You are connected to Host: " + net.OpponentName);
-      Chat().Command1->setEnabled(true);
+      Chat().cmdSend->setEnabled(true);
       break;
     case kMsgGS:
       if (m.value != kNoMatch) {
@@ -129,7 +129,7 @@ void Connection::RemoteReaction(int index, const NetMessage& m) {
       // The host's number names the side that begins, as seen from here.
       parts_.state.CurrentTurn = m.value == kRemoteFirst ? table::Turn::Local : table::Turn::Opponent;
       view.SetLabelVisible(TableLabel::lblWAIT, false);
-      if (frmChat_) frmChat_->Command1->setEnabled(true);
+      if (frmChat_) frmChat_->cmdSend->setEnabled(true);
       break;
     case kMsgGO: PeerQuit(index); break;
     case kMsgRC:
@@ -183,13 +183,13 @@ void Connection::HostReaction(int index, const NetMessage& m) {
       net.NetPeerInfo[1].Name = m.text;
       OpenNetPlayerFile();
       if (!play::IsOnline(net.NetConnIndex)) return;
-      Chat().Command1->setEnabled(true);
+      Chat().cmdSend->setEnabled(true);
       ShowStartPrompt();
       break;
     case kMsgGS: SetStatus(TableLabel::lblWAIT, QString(), false); break;
     case kMsgTR:
       SetStatus(TableLabel::lblWAIT, QStringLiteral(" "), false);
-      if (frmChat_) frmChat_->Command1->setEnabled(true);
+      if (frmChat_) frmChat_->cmdSend->setEnabled(true);
       break;
     case kMsgGO: PeerQuit(index); break;
     default: break;

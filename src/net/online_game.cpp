@@ -190,8 +190,8 @@ void OnlineGame::Opponent(play::MoveServices& s) {
   play::PlayState& st = s.state;
   table::PileArrays& p = s.piles;
   if (!Usable()) return;
-  s.view.SetImageVisible(table::TableImage::ImgTurn1, false);
-  s.view.SetImageVisible(table::TableImage::ImgTurn2, true);
+  s.view.SetImageVisible(table::TableImage::imgTurnPlayer, false);
+  s.view.SetImageVisible(table::TableImage::imgTurnOpponent, true);
   s.view.SetLabel(TableLabel::lblTurn, kOpponentTurnBefore + net.OpponentName + kOpponentTurnAfter);
   const bool olderPeer = QString::compare(net.PeerVersion(), QLatin1String(kCurrentPeerVersion)) < 0;
 

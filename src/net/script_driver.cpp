@@ -265,8 +265,8 @@ void ScriptDriver::Execute(const Step& step) {
   } else if (c == QLatin1String("chat")) {
     FrmChat* chat = connection_.frmChat();
     if (!chat) Fail("no chat window to send from");
-    chat->Text2->setText(step.rest);
-    connection_.Command1_Click();
+    chat->txtInput->setText(step.rest);
+    connection_.cmdSend_Click();
   } else if (c == QLatin1String("dump")) {
     Dump(step.rest);
   } else if (c == QLatin1String("answer") && words.size() >= 2) {

@@ -6,7 +6,9 @@
 // the program leaves the table the way its close box does. Nothing is
 // written from the handler. The signals are caught from the object's
 // construction, first thing in main, so that one arriving while the
-// program is still being built waits in the pair until it is heard.
+// program is still being built waits in the pair until it is heard. One
+// the event loop has not read within kHeardWithinSeconds (the program held
+// in a call that never returns) ends the program as if it were not caught.
 
 #include <QObject>
 #include <memory>
@@ -14,6 +16,10 @@
 class QSocketNotifier;
 
 namespace platform {
+
+// Longer than the start's longest stretch without events: its wait for a
+// copy that is closing.
+inline constexpr unsigned kHeardWithinSeconds = 5;
 
 class ExitSignals : public QObject {
   Q_OBJECT

@@ -193,6 +193,8 @@ int RecordFile::RecordCount() const {
   return count > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(count);
 }
 
+qint64 RecordFile::Size() const { return IsOpen() ? file_->size() : 0; }
+
 QByteArray RecordFile::Read(int n) const {
   if (n < 1 || !IsOpen()) return {};
   const qint64 offset = static_cast<qint64>(n - 1) * recordLength_;
@@ -356,13 +358,23 @@ QString KeepCopyAside(const QString& path, QString* reason) {
 
 QString WasDamagedText(const QString& what) { return "was damaged (" + what + ")"; }
 
-QString BytesAfterText(qint64 count, const QString& last) {
-  return QString::number(count) + (count == 1 ? " byte" : " bytes") + " after its last " + last;
-}
+QString BytesText(qint64 count) { return QString::number(count) + (count == 1 ? " byte" : " bytes"); }
 
 QString KeptAsText(const QString& aside) { return "It was kept as " + aside; }
 
 QString CopyKeptAsText(const QString& aside) { return "A copy of it as it was is kept as " + aside; }
+
+QString MendKeepingCopyAside(const QString& path, const QByteArray& bytes, QString* reason) {
+  const QString aside = KeepCopyAside(path, reason);
+  if (aside.isEmpty()) return {};
+  if (const QString problem = ReplaceWholeFile(path, bytes); !problem.isEmpty()) {
+    // The file stays as it was: no copy of it is needed.
+    QFile::remove(aside);
+    if (reason) *reason = problem;
+    return {};
+  }
+  return aside;
+}
 
 namespace {
 
@@ -394,6 +406,11 @@ void SyncFolder(const QString& folder) {
 
 QString ReplaceWholeFile(const QString& path, const QByteArray& bytes) {
   const int error = PutFileWhole(path, bytes, PutMode::Replace);
+  return error == 0 ? QString() : Reason(error);
+}
+
+QString PutNewFile(const QString& path, const QByteArray& bytes) {
+  const int error = PutFileWhole(path, bytes, PutMode::New);
   return error == 0 ? QString() : Reason(error);
 }
 

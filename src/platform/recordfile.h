@@ -72,6 +72,9 @@ class RecordFile {
 
   // Number of whole records in the file.
   int RecordCount() const;
+  // The file's size in bytes, cut records and extra bytes included; 0 for
+  // a closed file.
+  qint64 Size() const;
   // Record n (from 1): its bytes, all zero past the end. An empty array for
   // n < 1, a closed file, or a read that failed.
   QByteArray Read(int n) const;
@@ -139,12 +142,18 @@ QString KeepAside(const QString& path, QString* reason);
 QString KeepCopyAside(const QString& path, QString* reason);
 
 // The words of the messages about a damaged file: "was damaged (what)",
-// "5 bytes after its last record" (last: "record"), and where the file
-// ("It was kept as aside") or a copy of it was kept.
+// a count of bytes ("1 byte", "5 bytes"), and where the file ("It was kept
+// as aside") or a copy of it was kept.
 QString WasDamagedText(const QString& what);
-QString BytesAfterText(qint64 count, const QString& last);
+QString BytesText(qint64 count);
 QString KeptAsText(const QString& aside);
 QString CopyKeptAsText(const QString& aside);
+
+// Mends a damaged file: keeps it as it is (KeepCopyAside), then puts bytes
+// in place as the whole file (ReplaceWholeFile). The copy's name; empty
+// with *reason set when either failed, and then the file stays as it was
+// and no copy is left.
+QString MendKeepingCopyAside(const QString& path, const QByteArray& bytes, QString* reason);
 
 // Copies the file whole to target, which must not exist yet unless
 // `replace` is given; a copy that fails leaves the target as it was (none
@@ -171,6 +180,11 @@ inline constexpr char kTemporaryMark[] = ".new-";
 // A write that fails leaves the file as it was. Empty on success, else the
 // system's reason.
 QString ReplaceWholeFile(const QString& path, const QByteArray& bytes);
+
+// Puts bytes in place as a new file at path, where no file is yet, in one
+// step: a write that fails leaves no file there. Empty on success, else the
+// system's reason.
+QString PutNewFile(const QString& path, const QByteArray& bytes);
 
 // Puts bytes in place as one of the program's own working files: whatever
 // has the name (a file, a link, a hard link, a FIFO) is replaced in one

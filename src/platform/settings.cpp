@@ -1,8 +1,14 @@
 #include "platform/settings.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStringList>
+
+#include "platform/recordfile.h"
+#include "platform/ui.h"
+#include "platform/vb.h"
+#include "platform/version.h"
 
 namespace platform {
 
@@ -23,6 +29,16 @@ QString SafeFileName(QString app) {
   return app;
 }
 
+// Why the file cannot be used; empty when it is a plain file, a link to
+// one, or there is none yet. Looked at without opening it.
+QString WhyUnusable(const QString& path) {
+  const QFileInfo info(path);
+  if (info.isSymLink() && !info.exists())
+    return "It is a link to " + QDir::toNativeSeparators(info.symLinkTarget()) + ", which does not exist.";
+  if (!info.exists() || info.isFile()) return {};
+  return info.isDir() ? QStringLiteral("It is a folder.") : QString::fromLatin1(kNotAPlainFile) + u'.';
+}
+
 }  // namespace
 
 long long SettingsStore::GetNumber(const QString& app, const QString& section, const QString& key,
@@ -33,8 +49,27 @@ long long SettingsStore::GetNumber(const QString& app, const QString& section, c
   return ok ? v : defaultValue;
 }
 
-SettingsStore::SettingsStore(QString configHome)
-    : configHome_(configHome.isEmpty() ? DefaultConfigHome() : std::move(configHome)) {}
+QString UnusableSettingsText(const QString& path, const QString& why) {
+  return QStringLiteral("Marrowdale cannot use its settings file\r\n") + QDir::toNativeSeparators(path) +
+         vb::kParagraphBreak + why +
+         QStringLiteral(
+             "\r\n\r\nThe game goes on with its settings as on a first start; a setting changed now holds "
+             "until the game ends and is not kept.");
+}
+
+SettingsStore::SettingsStore(QString configHome, UiService* ui)
+    : configHome_(configHome.isEmpty() ? DefaultConfigHome() : std::move(configHome)), ui_(ui) {}
+
+bool SettingsStore::CheckFile(const QString& app) const {
+  const QString path = FileFor(app);
+  const QString why = WhyUnusable(path);
+  if (why.isEmpty()) return true;
+  if (ui_ && !told_.contains(path)) {
+    told_.insert(path);
+    ui_->MsgBox(UnusableSettingsText(path, why), vbOKOnly | vbExclamation, QString::fromLatin1(kProgramTitle));
+  }
+  return false;
+}
 
 QString SettingsStore::FileFor(const QString& app) const {
   return configHome_ + u'/' + SafeFileName(app) + QStringLiteral(".ini");
@@ -42,6 +77,8 @@ QString SettingsStore::FileFor(const QString& app) const {
 
 QString SettingsStore::GetSetting(const QString& app, const QString& section, const QString& key,
                                   const QString& defaultValue) const {
+  if (const auto held = unkept_.constFind({FileFor(app), section, key}); held != unkept_.cend()) return *held;
+  if (!CheckFile(app)) return defaultValue;
   // A file with a malformed line still gives the values it holds.
   QSettings ini(FileFor(app), QSettings::IniFormat);
   ini.beginGroup(section);
@@ -54,13 +91,21 @@ QString SettingsStore::GetSetting(const QString& app, const QString& section, co
 }
 
 void SettingsStore::SaveSetting(const QString& app, const QString& section, const QString& key, const QString& value) {
+  // A setting that cannot be kept holds for the run, and reads back as its
+  // default next time: the sample games go on from the one dealt.
+  const Held where{FileFor(app), section, key};
+  if (!CheckFile(app)) {
+    unkept_.insert(where, value);
+    return;
+  }
+  unkept_.remove(where);
   QDir().mkpath(configHome_);
-  QSettings ini(FileFor(app), QSettings::IniFormat);
+  QSettings ini(where.file, QSettings::IniFormat);
   ini.beginGroup(section);
   ini.setValue(key, value);
   ini.endGroup();
-  // Nothing to report: as with the registry, a setting that cannot be kept
-  // reads back as its default next time.
+  // A file that cannot take it (a full disk) keeps its old bytes whole, and
+  // Qt's copy of it holds the setting for the run.
   ini.sync();
 }
 

@@ -64,6 +64,11 @@ bool InstanceLock::TryLock() {
     if (problem_.isEmpty()) problem_ = SystemReason(ENOTDIR);
     return false;
   }
+  const int fd = OpenLockFile();
+  return fd >= 0 && TakeLock(fd);
+}
+
+int InstanceLock::OpenLockFile() {
   const QByteArray name = QFile::encodeName(path_);
   struct stat there {};
   if (::lstat(name.constData(), &there) == 0) {
@@ -72,7 +77,7 @@ bool InstanceLock::TryLock() {
       problem_ = path_ + QStringLiteral(
                              " is a folder; the game keeps its lock file under that name. "
                              "Move or remove the folder, then start the game again.");
-      return false;
+      return -1;
     }
   }
   // Close-on-exec: a program the game starts (the web browser) must not
@@ -92,22 +97,25 @@ bool InstanceLock::TryLock() {
     problem_ = path_ + QStringLiteral(
                            " is a hard link to another file; the game keeps its lock file under that name and "
                            "never writes through a link. Remove it, then start the game again.");
-    return false;
+    return -1;
   }
   if (fd >= 0 && (::fstat(fd, &there) != 0 || !S_ISREG(there.st_mode))) {
     ::close(fd);
     problem_ = path_ + QStringLiteral(
                            " is not a plain file; the game keeps its lock file under that name. "
                            "Move or remove it, then start the game again.");
-    return false;
+    return -1;
   }
   if (fd < 0) {
     const int error = errno;
     problem_ = FolderWriteProblem(Folder(), &problemFolder_);
     folderProblem_ = !problem_.isEmpty();
     if (problem_.isEmpty()) problem_ = path_ + QStringLiteral(": ") + SystemReason(error);
-    return false;
   }
+  return fd;
+}
+
+bool InstanceLock::TakeLock(int fd) {
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int error = errno;
     if (error == EWOULDBLOCK) {
@@ -133,13 +141,13 @@ bool InstanceLock::TryLock() {
   return true;
 }
 
-bool InstanceLock::RefuseLink() {
+int InstanceLock::RefuseLink() {
   const QString target = QFileInfo(path_).symLinkTarget();
   problem_ = path_ + QStringLiteral(" is a link") + (target.isEmpty() ? QString() : QStringLiteral(" to ") + target) +
              QStringLiteral(
                  ", not a file of its own; the game keeps its lock file under that name and never "
                  "writes through a link. Remove the link, then start the game again.");
-  return false;
+  return -1;
 }
 
 void InstanceLock::ReadHolder(int fd) {

@@ -42,9 +42,13 @@ class InstanceLock {
   const QString& Path() const { return path_; }
 
  private:
-  // A link in the lock file's place is refused: false, with the Problem
-  // naming it and what it points to.
-  bool RefuseLink();
+  // A link in the lock file's place is refused: -1 for no file opened, with
+  // the Problem naming it and what it points to.
+  int RefuseLink();
+  // The phases of TryLock: the lock file opened, never through a link, the
+  // file descriptor or -1 with the Problem set; then the lock taken on it.
+  int OpenLockFile();
+  bool TakeLock(int fd);
   // Reads the holder's process and machine from the lock file open as fd.
   void ReadHolder(int fd);
 

@@ -24,6 +24,7 @@
 #include "play/game/game_over.h"
 #include "play/game/new_game.h"
 #include "play/game/saved_games.h"
+#include "play/game/saved_games_file.h"
 #include "play/game/tutorial_game.h"
 #include "play/records/high_score_record.h"
 #include "play/records/player.h"
@@ -45,9 +46,8 @@ constexpr char kSeedPlayersFile[] = "Data/seed/players4.sav";
 
 QString PlayersPath(const media::Folders& f) { return f.DataPath + QString::fromLatin1(kPlayersFileName); }
 
-// How every message about the players file names it, and the news that its players stay.
+// How every message about the players file names it.
 QString PlayersFileText(const QString& path) { return "The players file " + path + " "; }
-constexpr char kPlayersKeptText[] = "The players in it are kept.";
 
 bool InRange(std::int16_t v, std::int16_t low, std::int16_t high) { return v >= low && v <= high; }
 bool IsBoolean(std::int16_t v) { return v == 0 || v == -1; }
@@ -70,41 +70,120 @@ QString GarbledRecord(const PlayerRecord& r, int n) {
   return anyInRange ? QString() : "record " + QString::number(n) + " holds no setting in its range";
 }
 
+// The players file's name for a player, as far as it can be read.
+QString ReadableName(const PlayerRecord& r) {
+  QString name;
+  for (const QChar ch : vb::TrimRecord(r.Name))
+    if (ch.isPrint()) name += ch;
+  name = name.trimmed();
+  return name.isEmpty() ? QString() : "\"" + name + "\"";
+}
+
 // What the records of the players file's first bytes are worth: the first
 // damaged record's reason (a record cut short or missing is damaged too),
-// and which players are sound and which lost.
+// and which players are kept and which lost.
 struct RecordsJudged {
-  QString reason;            // of the first damaged record; empty when all are sound
-  QList<int> damaged;        // the damaged records' numbers
-  QStringList lost;          // the damaged player records' names, as far as they can be shown
-  bool soundPlayer = false;  // a player record holding a player is sound
+  QString reason;       // of the first damaged or cut record; empty when all are sound
+  QList<int> damaged;   // the records that give way to the seed's
+  QStringList lost;     // the damaged player records' names, as far as they can be shown
+  int keptPlayers = 0;  // player records holding a player that are kept, the one cut short among them
+  // A player whose record the file's end cut short after the whole name:
+  // kept, the fields cut off taken from a new player's record.
+  int cutRecord = 0;  // its number; 0: none
+  int cutLength = 0;  // the bytes of it that are kept, whole fields only
+  QString cutName;
+  int endsBefore = 0;  // the first record the file holds no byte of; 0: it holds all
 };
 
-RecordsJudged JudgeRecords(const QByteArray& bytes) {
+// Record n of the seed's players file; all zero when the seed cannot be read.
+QByteArray SeedRecord(const std::optional<QByteArray>& seed, int n) {
+  QByteArray record = seed ? seed->mid(qint64(n - 1) * kPlayerRecordLength, kPlayerRecordLength) : QByteArray();
+  record.resize(kPlayerRecordLength, '\0');
+  return record;
+}
+
+// The record a player cut short is kept as: the first `length` bytes of
+// record n, whole fields only, and the rest a new player's.
+QByteArray CutRecordKept(const QByteArray& bytes, int n, int length, const QByteArray& newPlayer) {
+  QByteArray record = newPlayer;
+  record.replace(0, length, bytes.mid(qint64(n - 1) * kPlayerRecordLength, length));
+  return record;
+}
+
+// newPlayer: the record a new player starts from, for a player cut short.
+RecordsJudged JudgeRecords(const QByteArray& bytes, const QByteArray& newPlayer) {
   RecordsJudged judged;
   for (int n = 1; n <= kPlayersFileRecords; ++n) {
     const qint64 start = qint64(n - 1) * kPlayerRecordLength;
-    const PlayerRecord r = PlayerRecord::Decode(bytes.mid(start, kPlayerRecordLength));
+    const bool player = IsPlayerRecordNumber(n);
+    PlayerRecord r = PlayerRecord::Decode(bytes.mid(start, kPlayerRecordLength));
     QString why;
-    if (bytes.size() <= start)
+    if (bytes.size() <= start) {
       why = "the file ends before record " + QString::number(n);
-    else if (bytes.size() < start + kPlayerRecordLength)
+      if (judged.endsBefore == 0) judged.endsBefore = n;
+    } else if (bytes.size() < start + kPlayerRecordLength) {
       why = "record " + QString::number(n) + " is cut short";
-    else
+      const int length = PlayerRecord::WholeFieldsLength(int(bytes.size() - start));
+      r = PlayerRecord::Decode(CutRecordKept(bytes, n, length, newPlayer));
+      // A name read whole keeps its player; what was cut off is a new
+      // player's, and the user is told so.
+      if (player && length >= PlayerRecord::kNameOffset + kNameWidth && GarbledRecord(r, n).isEmpty() &&
+          !vb::TrimRecord(r.Name).isEmpty()) {
+        judged.cutRecord = n;
+        judged.cutLength = length;
+        judged.cutName = ReadableName(r);
+        ++judged.keptPlayers;
+        if (judged.reason.isEmpty()) judged.reason = why;
+        continue;
+      }
+      // A name cut within is named as far as it can be read.
+      r = PlayerRecord::Decode(bytes.mid(start).leftJustified(kPlayerRecordLength, '\0'));
+    } else {
       why = GarbledRecord(r, n);
-    const bool player = n >= kFirstPlayerRecord && n <= kLastPlayerRecord;
-    QString name;
-    for (const QChar ch : vb::TrimRecord(r.Name))
-      if (ch.isPrint()) name += ch;
+    }
+    const QString name = ReadableName(r);
     if (why.isEmpty()) {
-      judged.soundPlayer = judged.soundPlayer || (player && !name.isEmpty());
+      if (player && !name.isEmpty()) ++judged.keptPlayers;
       continue;
     }
     if (judged.reason.isEmpty()) judged.reason = why;
     judged.damaged << n;
-    if (player && !name.trimmed().isEmpty()) judged.lost << "\"" + name.trimmed() + "\"";
+    if (player && !name.isEmpty()) judged.lost << name;
   }
   return judged;
+}
+
+// The names joined as a sentence says them: "A", "A and B", "A, B and C".
+QString Names(const QStringList& names) {
+  if (names.size() < 2) return names.join(QString());
+  return names.mid(0, names.size() - 1).join(", ") + " and " + names.last();
+}
+
+// "The player "A" could not be kept", "The players "A" and "B" could not be kept".
+QString NotKept(const QStringList& lost) {
+  return (lost.size() == 1 ? "The player " : "The players ") + Names(lost) + " could not be kept";
+}
+
+// What became of the players in a file that was mended: who was kept, who
+// was lost, and what the file's end took with it.
+QString PlayersKeptText(const RecordsJudged& judged) {
+  QString text;
+  if (!judged.lost.isEmpty())
+    text = NotKept(judged.lost) + (judged.keptPlayers > 0 ? "; the others are kept." : ".");
+  else if (judged.keptPlayers > 0)
+    text = "The players in it are kept.";
+  else
+    text = "It held no player.";
+  if (judged.cutRecord != 0)
+    text += " " + judged.cutName + ", whose record was cut short, is kept" +
+            (judged.cutLength < PlayerRecord::kScoresOffset
+                 ? QString(" with a new player's settings in place of those cut off, and the statistics start anew.")
+                 : QString(", and the statistics start anew."));
+  const int lastRead = judged.cutRecord != 0 ? judged.cutRecord : judged.endsBefore - 1;
+  if (judged.endsBefore != 0 && judged.endsBefore <= kLastPlayerRecord)
+    text += " Any players after record " + QString::number(lastRead) + " were lost with the end of the file.";
+  if (judged.damaged.contains(kSettingsRecord)) text += " Who played last is forgotten.";
+  return text;
 }
 
 // Some records are damaged, or bytes that make no record follow the last
@@ -113,48 +192,38 @@ RecordsJudged JudgeRecords(const QByteArray& bytes) {
 // seed's (no player, the shipped settings or template). The file as it was
 // is kept aside for the user first, and the file then holds its records
 // only, so that the next start finds a whole file.
-PlayersFileCheck MendPlayersFile(const media::Folders& folders, const QString& path, const QByteArray& bytes,
+PlayersFileCheck MendPlayersFile(const QString& path, const QByteArray& bytes, const std::optional<QByteArray>& seed,
                                  const RecordsJudged& judged, qint64 size) {
   PlayersFileCheck check;
   const qint64 whole = qint64(kPlayerRecordLength) * kPlayersFileRecords;
   QByteArray mended = bytes.left(whole);
-  if (!judged.damaged.isEmpty()) {
-    QString seedProblem;
-    std::optional<QByteArray> seed = platform::ReadPlainFile(folders.AppPath + kSeedPlayersFile, &seedProblem);
-    if (seed) seed->resize(whole, '\0');
-    mended.resize(whole, '\0');
-    for (const int n : judged.damaged) {
-      const qint64 start = qint64(n - 1) * kPlayerRecordLength;
-      mended.replace(start, kPlayerRecordLength,
-                     seed ? seed->mid(start, kPlayerRecordLength) : QByteArray(kPlayerRecordLength, '\0'));
-    }
-  }
+  mended.resize(whole, '\0');
+  for (const int n : judged.damaged)
+    mended.replace(qint64(n - 1) * kPlayerRecordLength, kPlayerRecordLength, SeedRecord(seed, n));
+  if (judged.cutRecord != 0)
+    mended.replace(qint64(judged.cutRecord - 1) * kPlayerRecordLength, kPlayerRecordLength,
+                   CutRecordKept(bytes, judged.cutRecord, judged.cutLength, SeedRecord(seed, kTemplateRecord)));
   const qint64 extra = size - whole;
+  const bool extraOnly = judged.reason.isEmpty();
   const QString damaged =
       PlayersFileText(path) +
-      platform::WasDamagedText(judged.damaged.isEmpty() ? platform::BytesAfterText(extra, "record") : judged.reason) +
-      ".";
+      platform::WasDamagedText(extraOnly ? platform::BytesText(extra) + " after its last record" : judged.reason) + ".";
   QString problem;
   if (const QString aside = platform::KeepCopyAside(path, &problem); !aside.isEmpty()) {
     problem = platform::ReplaceWholeFile(path, mended);
     if (problem.isEmpty()) {
       check.keptAside = aside;
-      check.message =
-          damaged + vb::kParagraphBreak +
-          (judged.lost.isEmpty() ? QString(kPlayersKeptText)
-                                 : (judged.lost.size() == 1 ? "The player " : "The players ") + judged.lost.join(", ") +
-                                       " could not be kept; the others are kept.") +
-          " " + platform::CopyKeptAsText(aside) +
-          (judged.damaged.isEmpty() ? ", and the extra bytes were taken off." : ".");
+      check.message = damaged + vb::kParagraphBreak + PlayersKeptText(judged) + " " + platform::CopyKeptAsText(aside) +
+                      (extraOnly ? ", and the extra bytes were taken off." : ".");
       return check;
     }
     // The file stays as it was: no copy of it is needed.
     QFile::remove(aside);
   }
-  // Extra bytes may stay; a damaged player record is never played on.
-  check.ok = judged.damaged.isEmpty();
+  // Extra bytes may stay; a damaged or cut player record is never played on.
+  check.ok = extraOnly;
   check.message = (check.ok ? QString() : QString(kUnableToStartText) + vb::kParagraphBreak) + damaged +
-                  (check.ok ? vb::kParagraphBreak + kPlayersKeptText : QString()) +
+                  (check.ok ? vb::kParagraphBreak + PlayersKeptText(judged) : QString()) +
                   " It could not be mended, so it stays as it is: " + problem;
   return check;
 }
@@ -221,8 +290,6 @@ Preflight PrepareStart(const QString& programFolder) {
     return p;
   }
   if (!seed.chatFailed.isEmpty()) p.chatFiles = media::FileProblem{seed.chatPath, seed.chatReason};
-  // A saved-games file made before the tutorial came gets its game.
-  EnsureTutorialGame(*p.folders);
   return p;
 }
 
@@ -272,7 +339,8 @@ PlayersFileCheck CheckPlayersFile(const media::Folders& folders) {
   const QString path = PlayersPath(folders);
   const qint64 whole = qint64(kPlayerRecordLength) * kPlayersFileRecords;
   const QFileInfo info(path);
-  QString found;  // what is wrong with it
+  QString found;     // what is wrong with it
+  QStringList lost;  // the players in it whose names can be read
   if (info.exists() && !info.isFile()) {
     found = info.isDir() ? "is a folder" : "is not a plain file";
   } else {
@@ -288,11 +356,14 @@ PlayersFileCheck CheckPlayersFile(const media::Folders& folders) {
     const qint64 size = file.size();
     const QByteArray bytes = file.read(whole);
     file.close();
-    const RecordsJudged judged = JudgeRecords(bytes);
+    QString seedProblem;
+    const std::optional<QByteArray> seed = platform::ReadPlainFile(folders.AppPath + kSeedPlayersFile, &seedProblem);
+    const RecordsJudged judged = JudgeRecords(bytes, SeedRecord(seed, kTemplateRecord));
     if (judged.reason.isEmpty() && size == whole) return check;
-    if (judged.soundPlayer || (judged.reason.isEmpty() && size > whole))
-      return MendPlayersFile(folders, path, bytes, judged, size);
+    if (judged.keptPlayers > 0 || (judged.reason.isEmpty() && size > whole))
+      return MendPlayersFile(path, bytes, seed, judged, size);
     found = platform::WasDamagedText(size == 0 ? QString("it is empty") : judged.reason);
+    lost = judged.lost;
   }
 
   // A file that cannot hold its records, or holds noise, is never played
@@ -309,7 +380,8 @@ PlayersFileCheck CheckPlayersFile(const media::Folders& folders) {
   const bool copied = copyProblem.isEmpty();
   if (copied) QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner);
   check.ok = copied;
-  check.message = PlayersFileText(path) + found + "." + vb::kParagraphBreak + platform::KeptAsText(check.keptAside) +
+  check.message = PlayersFileText(path) + found + "." + vb::kParagraphBreak +
+                  (lost.isEmpty() ? QString() : NotKept(lost) + ". ") + platform::KeptAsText(check.keptAside) +
                   (copied ? QString(", and a new players file was made.")
                           : ", and no new players file could be made: " + copyProblem);
   return check;
@@ -348,8 +420,9 @@ bool StartUp::Run() {
   if (const QFileInfo players(PlayersPath(s_.folders)); !players.exists()) {
     // A link left pointing nowhere is named with what it points to.
     if (players.isSymLink())
-      TellFailure(QString(kUnableToStartText) + "\r\n\r\nThe players file " + players.filePath() + " is a link to " +
-                  players.symLinkTarget() + ", which does not exist. Remove the link or put the file back.");
+      TellFailure(QString(kUnableToStartText) + vb::kParagraphBreak + PlayersFileText(players.filePath()) +
+                  "is a link to " + players.symLinkTarget() +
+                  ", which does not exist. Remove the link or put the file back.");
     else
       TellFailure(kFilesMissingText);
     return false;
@@ -359,6 +432,15 @@ bool StartUp::Run() {
     return false;
   }
   if (!OpenPlayersFile()) return false;
+  const SavedGamesFileCheck savedGames =
+      CheckSavedGamesFile(s_.folders.DataPath + QString::fromLatin1(kSavedGamesFileName));
+  if (!savedGames.message.isEmpty()) Tell(savedGames.message, platform::vbExclamation, platform::kProgramTitle);
+  // A saved-games file made before the tutorial came gets its game; one
+  // still cut short is not written past its cut.
+  if (savedGames.whole) EnsureTutorialGame(s_.folders);
+  // A settings file the game cannot use is told before the splash, not in
+  // the middle of the start.
+  if (!s_.wait.Exiting()) s_.settingsStore.CheckFile(platform::kSettingsApp);
 
   const std::optional<PlayerRecord> settingsRecord = ReadSettingsRecord(s_.playersFile);
   s_.player.CurrentPlayer = settingsRecord ? LastPlayerOf(*settingsRecord) : std::int16_t{0};

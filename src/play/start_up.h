@@ -1,9 +1,11 @@
 #pragma once
 // Start-up: from the program's first line to the table shown and waiting
 // for a deal. Refuses a second running copy before anything is written,
-// checks and opens the players file, writes the embedded pictures and
-// sounds out as files, shows the splash window and the intro music, fits
-// and places the window, loads the last player and opens the game files.
+// checks and opens the players file, checks the saved-games file (and
+// gives it the tutorial's game when it lacks it), writes the embedded
+// pictures and sounds out as files, shows the splash window and the intro
+// music, fits and places the window, loads the last player and opens the
+// game files.
 
 #include <QString>
 #include <cstdint>

@@ -202,8 +202,8 @@ void CardTable::ClearTable() {
   PaintCard(PileControl::picPlayer, 1, 0, 0);
   PaintCard(PileControl::picOpponent, 1, 0, 0);
   for (QLabel* l : {lblPResCnt, lblOResCnt, lblPHandCnt, lblOHandCnt, lblPWasteCnt, lblOWasteCnt}) l->clear();
-  ImgTurn1->hide();
-  ImgTurn2->hide();
+  imgTurnPlayer->hide();
+  imgTurnOpponent->hide();
   lblCardFrame[0]->hide();
   SetFrameBackStyle(2, 0);
   SetFrameBackStyle(3, 0);

@@ -83,16 +83,26 @@ CardTable::CardTable(const CardTableServices& services, QWidget* parent)
       tableauCards_(services.tableauCards),
       pictures_(services.backgroundPainting),
       dropRules_(services.dropRules) {
-  frmStdSm.SetBuiltIn([folder = services.picturesFolder] { return LoadFaceSheet(folder); });
+  TakePictures(services.picturesFolder);
+  setFont(TableFont(font()));
+  // The lower layer comes first so that every later child stands above it.
+  BuildLowerLayer();
+  BuildPilesAndButtons();
+  BuildPauseFrame();
+}
+
+void CardTable::TakePictures(const QString& picturesFolder) {
+  frmStdSm.SetBuiltIn([folder = picturesFolder] { return LoadFaceSheet(folder); });
   frmPic.FilePic[kOwnBackPicture] = pictures.back;
   frmPic.FilePic[kCurrentBackPicture] = pictures.back;
   frmPic.ImgEmpty2 = pictures.emptyMetal;
   frmPic.ImgEmpty3 = pictures.emptyWood;
   EmptyPic = &frmPic.ImgEmpty3;
   formBackColor_ = ColorFromBgr(settings_.MatColor);
-  setFont(TableFont(font()));
+}
 
-  // The lower layer comes first so that every later child stands above it.
+// The labels and images, beneath every picture box and button.
+void CardTable::BuildLowerLayer() {
   labelLayer_ = new QWidget(this);
   labelLayer_->setObjectName("labelLayer");
   labelLayer_->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -107,6 +117,12 @@ CardTable::CardTable(const CardTableServices& services, QWidget* parent)
   SetFrameBackStyle(3, 1);
   lblCardFrame[0]->hide();
 
+  BuildCounts();
+  BuildPlatesAndCaptions();
+  BuildTextLines();
+}
+
+void CardTable::BuildCounts() {
   const auto count = [this](const char* name, Qt::Alignment align) {
     QLabel* l = NewText(name);
     l->resize(kCountLabelSize);
@@ -124,22 +140,26 @@ CardTable::CardTable(const CardTableServices& services, QWidget* parent)
     lblTabCnt[i]->resize(kTabCountSize);
     lblTabCnt[i]->setAlignment(i <= 4 ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
   }
+}
 
+void CardTable::BuildPlatesAndCaptions() {
   imgOStock = NewImage("imgOStock", pictures.plateStock);
   imgOReserve = NewImage("imgOReserve", pictures.plateReserve);
   imgOWaste = NewImage("imgOWaste", pictures.plateWaste);
   imgPStock = NewImage("imgPStock", pictures.plateStock);
   imgPReserve = NewImage("imgPReserve", pictures.plateReserve);
   imgPWaste = NewImage("imgPWaste", pictures.plateWaste);
-  ImgTurn1 = NewImage("ImgTurn1", pictures.turnPlayer);
-  ImgTurn2 = NewImage("ImgTurn2", pictures.turnOpponent);
-  ImgTurn1->hide();
-  ImgTurn2->hide();
+  imgTurnPlayer = NewImage("imgTurnPlayer", pictures.turnPlayer);
+  imgTurnOpponent = NewImage("imgTurnOpponent", pictures.turnOpponent);
+  imgTurnPlayer->hide();
+  imgTurnOpponent->hide();
   imglblTableauL = NewImage("imglblTableauL", pictures.captionTableauLeft);
   imglblTableauR = NewImage("imglblTableauR", pictures.captionTableauRight);
   imglblCenters = NewImage("imglblCenters", pictures.captionCenters);
   imgIcon = NewImage("imgIcon", pictures.icon);
+}
 
+void CardTable::BuildTextLines() {
   lblMessage = NewText("lblMessage");
   lblMessage->setFont(NarrowFont(lblMessage->font()));
   lblMessage->setWordWrap(true);
@@ -157,8 +177,10 @@ CardTable::CardTable(const CardTableServices& services, QWidget* parent)
   lblWAIT->setText(kWaitText);
   lblWAIT->resize(kWaitSize);
   lblWAIT->hide();
+}
 
-  // The upper layer: picture boxes, buttons and frames.
+// The upper layer: picture boxes, buttons and frames.
+void CardTable::BuildPilesAndButtons() {
   picPlayer[1] = NewPicture(PileControl::picPlayer, 1, "picPlayer");
   picOpponent[1] = NewPicture(PileControl::picOpponent, 1, "picOpponent");
   picCenter[1] = NewPicture(PileControl::picCenter, 1, "picCenter");
@@ -191,7 +213,9 @@ CardTable::CardTable(const CardTableServices& services, QWidget* parent)
     picHand[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
     picHand[i]->hide();
   }
+}
 
+void CardTable::BuildPauseFrame() {
   auto* pause = new PauseFrame("Click to Resume Game", this);
   fraPause = pause;
   pause->onClick = [this] { emit pauseFrameClicked(); };
@@ -336,7 +360,7 @@ ControlSizes CardTable::CurrentControlSizes() const {
   sizes.menuHeight = picMenu->height();
   sizes.turnLineHeight = TurnLineHeight();
   sizes.clientWidth = width();
-  sizes.turnMarker = ImgTurn1->size();
+  sizes.turnMarker = imgTurnPlayer->size();
   return sizes;
 }
 
@@ -350,8 +374,8 @@ void CardTable::SetLinesBelowPiles(bool below) {
   linesBelowPiles_ = below;
   if (!controlsArranged_) return;
   const ControlPlaces c = CurrentControlPlaces();
-  ImgTurn1->move(c.ImgTurn1);
-  ImgTurn2->move(c.ImgTurn2);
+  imgTurnPlayer->move(c.imgTurnPlayer);
+  imgTurnOpponent->move(c.imgTurnOpponent);
   lblWAIT->move(c.lblWAIT);
   PlaceTurnAndStatusLines(c);
 }
@@ -366,8 +390,8 @@ void CardTable::ArrangeControls() {
   const ControlPlaces c = CurrentControlPlaces();
   controlsArranged_ = true;
 
-  ImgTurn1->move(c.ImgTurn1);
-  ImgTurn2->move(c.ImgTurn2);
+  imgTurnPlayer->move(c.imgTurnPlayer);
+  imgTurnOpponent->move(c.imgTurnOpponent);
   SetFrameBackStyle(0, 1);
   SetFrameBackStyle(2, 0);
   SetFrameBackStyle(3, 0);

@@ -192,7 +192,7 @@ class CardTable : public QWidget {
   std::array<QLabel*, kSharedPiles + 1> lblTabCnt{};
   QLabel *imgOStock = nullptr, *imgOReserve = nullptr, *imgOWaste = nullptr;
   QLabel *imgPStock = nullptr, *imgPReserve = nullptr, *imgPWaste = nullptr;
-  QLabel *ImgTurn1 = nullptr, *ImgTurn2 = nullptr;
+  QLabel *imgTurnPlayer = nullptr, *imgTurnOpponent = nullptr;
   QLabel *lblMessage = nullptr, *lblTurn = nullptr, *StatusMsg = nullptr, *lblWAIT = nullptr;
   QLabel *imglblTableauL = nullptr, *imglblTableauR = nullptr, *imglblCenters = nullptr;
   QLabel* imgIcon = nullptr;
@@ -229,6 +229,14 @@ class CardTable : public QWidget {
   platform::BuiltLater<DropRules> dropRules_;
 
  private:
+  // The constructor's groups, in the order the layers need.
+  void TakePictures(const QString& picturesFolder);
+  void BuildLowerLayer();
+  void BuildCounts();
+  void BuildPlatesAndCaptions();
+  void BuildTextLines();
+  void BuildPilesAndButtons();
+  void BuildPauseFrame();
   PictureBox* NewPicture(PileControl array, int index, const QString& name);
   QLabel* NewLabel(const QString& name);
   // A text kept whole inside its place (TableText).

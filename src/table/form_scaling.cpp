@@ -91,7 +91,7 @@ void FormScaling::ScaleForm(QWidget& window, int mode, int size, std::int32_t Sc
 
 void PlaceFormLines(QWidget& window, FormLines& lines, int twipsPerPixel) {
   const int t = platform::TwipsPerPixelOrNormal(twipsPerPixel);
-  for (auto* array : {&lines.Line1, &lines.Line2})
+  for (auto* array : {&lines.linVertical, &lines.linHorizontal})
     for (std::size_t i = 0; i < array->size(); ++i)
       if (!(*array)[i]) {
         // A window without lines 0 and 1 of its own gets them too, along its edges.
@@ -101,25 +101,25 @@ void PlaceFormLines(QWidget& window, FormLines& lines, int twipsPerPixel) {
         (*array)[i] = line;
       }
   const int W = window.width() * t, H = window.height() * t;
-  lines.Line1[2]->SetEnds(30, 0, 30, H - 60);
-  lines.Line1[2]->SetBorderColor(kLightLine);
-  lines.Line1[3]->SetEnds(W - 30, 15, W - 30, H - 30);
-  lines.Line1[3]->SetBorderColor(kGreyLine);
-  lines.Line2[2]->SetEnds(30, 30, W - 60, 30);
-  lines.Line2[2]->SetBorderColor(kLightLine);
-  lines.Line2[3]->SetEnds(20, H - 30, W - 15, H - 30);
-  lines.Line2[3]->SetBorderColor(kGreyLine);
+  lines.linVertical[2]->SetEnds(30, 0, 30, H - 60);
+  lines.linVertical[2]->SetBorderColor(kLightLine);
+  lines.linVertical[3]->SetEnds(W - 30, 15, W - 30, H - 30);
+  lines.linVertical[3]->SetBorderColor(kGreyLine);
+  lines.linHorizontal[2]->SetEnds(30, 30, W - 60, 30);
+  lines.linHorizontal[2]->SetBorderColor(kLightLine);
+  lines.linHorizontal[3]->SetEnds(20, H - 30, W - 15, H - 30);
+  lines.linHorizontal[3]->SetBorderColor(kGreyLine);
   for (int i = 0; i < 2; ++i) {
-    FrameLine* v = lines.Line1[i];
+    FrameLine* v = lines.linVertical[i];
     v->SetEnds(v->X1, v->Y1, v->X2, H);
-    FrameLine* h = lines.Line2[i];
+    FrameLine* h = lines.linHorizontal[i];
     h->SetEnds(h->X1, h->Y1, W - 30, h->Y2);
   }
-  FrameLine* bottom = lines.Line2[1];
+  FrameLine* bottom = lines.linHorizontal[1];
   bottom->SetEnds(bottom->X1, H - 15, bottom->X2, H - 15);
-  FrameLine* right = lines.Line1[1];
+  FrameLine* right = lines.linVertical[1];
   right->SetEnds(W - 15, right->Y1, W - 15, right->Y2);
-  for (auto* array : {&lines.Line1, &lines.Line2})
+  for (auto* array : {&lines.linVertical, &lines.linHorizontal})
     for (FrameLine* line : *array) line->raise();
 }
 

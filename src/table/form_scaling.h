@@ -47,10 +47,10 @@ class FrameLine : public QWidget {
   int twipsPerPixel_;
 };
 
-// The two line arrays of a window: Line1 vertical, Line2 horizontal.
+// The two line arrays of a window, vertical and horizontal.
 struct FormLines {
-  std::array<FrameLine*, 4> Line1{};
-  std::array<FrameLine*, 4> Line2{};
+  std::array<FrameLine*, 4> linVertical{};
+  std::array<FrameLine*, 4> linHorizontal{};
 };
 
 // Keeps the factors of the last scaling between calls.

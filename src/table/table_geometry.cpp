@@ -66,18 +66,9 @@ int CentredOn(const QPoint& frame, int frameWidth, int plateWidth) {
   return NearestEven(frameWidth / 2.0 + frame.x() - plateWidth / 2.0);
 }
 
-}  // namespace
-
-ControlPlaces ArrangeControlPlaces(const PilePlaces& piles, const ControlSizes& sizes, const ControlInputs& in) {
-  constexpr int W = CardWidth;
-  constexpr int H = CardHeight;
-  const int X = in.TableOffsetX;
+// The name plates, centred over their frames.
+void PlacePlates(const PilePlaces& piles, const ControlSizes& sizes, ControlPlaces& c) {
   const auto& f = piles.lblCardFrame;
-  ControlPlaces c;
-
-  c.ImgTurn1 = {piles.picPlayer[2].x() + 10, piles.picTableau[7].y()};
-  c.ImgTurn2 = c.ImgTurn1;
-
   const int fw = sizes.frame.width();
   const int opponentPlateTop = f[5].y() - sizes.plateReserve.height();
   const int playerPlateTop = f[2].y() - sizes.plateReserve.height();
@@ -87,12 +78,15 @@ ControlPlaces ArrangeControlPlaces(const PilePlaces& piles, const ControlSizes& 
   c.imgPReserve = {CentredOn(f[2], fw, sizes.plateReserve.width()), playerPlateTop};
   c.imgPStock = {CentredOn(f[1], fw, sizes.plateStock.width()), playerPlateTop};
   c.imgPWaste = {CentredOn(f[3], fw, sizes.plateWaste.width()), playerPlateTop};
+}
 
-  // The message line and the counters keep a margin from the window's left
-  // edge, also where the table stands flush against it. The counters keep
-  // theirs from the table's edge wherever the table stands, as the
-  // structure pictures, drawn with the piles, leave them room there.
-  const int leftMargin = X == 0 ? 10 : X;
+// The pile counters. They keep a margin from the table's edge wherever the
+// table stands, as the structure pictures, drawn with the piles, leave them
+// room there.
+void PlaceCounts(const PilePlaces& piles, const ControlSizes& sizes, int X, ControlPlaces& c) {
+  constexpr int W = CardWidth;
+  constexpr int H = CardHeight;
+  const auto& f = piles.lblCardFrame;
   const auto inside = [X](int left, int top) { return QPoint(std::max(left, X + 10), top); };
   c.lblOHandCnt = {f[4].x() + W - 10, f[4].y() + H + 12};
   c.lblOWasteCnt = {f[6].x() + W - 10, f[6].y() + H + 12};
@@ -100,11 +94,24 @@ ControlPlaces ArrangeControlPlaces(const PilePlaces& piles, const ControlSizes& 
   c.lblPHandCnt = inside(f[1].x() - 10, f[1].y() + H + 12);
   c.lblPWasteCnt = inside(f[3].x() - 10, c.lblPHandCnt.y());
   c.lblPResCnt = {f[2].x() + W + 10, f[2].y()};
+  for (int i = 1; i <= kSharedPiles; ++i) {
+    const int left = i <= 4 ? piles.picTableau[1].x() - sizes.tabCountWidth[i] - 7 : piles.picTableau[5].x() + W + 5;
+    c.lblTabCnt[i] = {left, piles.picTableau[i].y() + H - 20};
+  }
+}
 
-  c.cmdDeal = {piles.picPlayer[1].x(), piles.picPlayer[1].y() - 2 * sizes.dealButton.height()};
-
-  // The message line fills the left margin from the second Tableau row down
-  // to the player's name plates, or to the Deal button standing above them.
+// The message, turn, status and wait lines beside the piles; the turn line
+// ends at `logoTop`, where the logo is painted at the end of a game.
+void PlaceTextLines(const PilePlaces& piles, const ControlSizes& sizes, const ControlInputs& in, int logoTop,
+                    ControlPlaces& c) {
+  constexpr int W = CardWidth;
+  const int X = in.TableOffsetX;
+  const auto& f = piles.lblCardFrame;
+  // The message line keeps a margin from the window's left edge, also where
+  // the table stands flush against it. It fills the left margin from the
+  // second Tableau row down to the player's name plates, or to the Deal
+  // button standing above them.
+  const int leftMargin = X == 0 ? 10 : X;
   const int messageTop = piles.picTableau[2].y() - 16;
   const int messageBottom = std::min(c.imgPStock.y(), c.cmdDeal.y() - kMessageAboveDealGap);
   c.lblMessage = QRect(leftMargin, messageTop, std::max(0, piles.picPlayer[3].x() + W - X),
@@ -114,48 +121,62 @@ ControlPlaces ArrangeControlPlaces(const PilePlaces& piles, const ControlSizes& 
   // shows the table; the status line stands below it.
   c.lblTurn = {f[6].x(), piles.picTableau[6].y() - 12};
   c.lblTurnWidth = std::max(0, std::min(sizes.clientWidth, X + kTableWidth - kTableBorderRoom) - c.lblTurn.x());
-  // It ends where the logo is painted at the end of a game.
-  const int logoTop = NearestEven(piles.picTableau[6].y() + H / 2.0);
   c.lblTurnHeight = std::min(std::max(kTurnLineHeight, sizes.turnLineHeight), logoTop - c.lblTurn.y());
 
   c.StatusMsg = {c.lblTurn.x(), std::max(piles.picTableau[6].y() + 28, c.lblTurn.y() + c.lblTurnHeight)};
   c.StatusMsgFontSize = in.LargeFonts ? 10 : 12;
   if (in.ScreenWidth <= 12000) c.StatusMsg.rx() -= 15;
 
-  for (int i = 1; i <= kSharedPiles; ++i) {
-    const int left = i <= 4 ? piles.picTableau[1].x() - sizes.tabCountWidth[i] - 7 : piles.picTableau[5].x() + W + 5;
-    c.lblTabCnt[i] = {left, piles.picTableau[i].y() + H - 20};
-  }
+  c.lblWAIT = {c.lblTurn.x(), c.imgPReserve.y() - sizes.waitHeight - 10};
+}
 
-  const int captionTop = piles.picCenter[6].y() + H + 115;
+// Where the window is too narrow beside the piles: the markers at the
+// band's left with the wait line under them, the turn and status lines from
+// the left Tableau column on.
+void PlaceLinesBelowPiles(const PilePlaces& piles, const ControlSizes& sizes, int X, ControlPlaces& c) {
+  const int bandTop = c.lblPHandCnt.y() + kCountLabelSize.height() + 2;
+  c.imgTurnPlayer = {piles.picPlayer[1].x(), bandTop};
+  c.imgTurnOpponent = c.imgTurnPlayer;
+  c.lblWAIT = {c.imgTurnPlayer.x(), bandTop + sizes.turnMarker.height() + 4};
+  c.lblTurn = {piles.TableauLeft, bandTop};
+  c.lblTurnWidth = std::max(0, std::min(sizes.clientWidth, X + kTableWidth - kTableBorderRoom) - c.lblTurn.x());
+  c.lblTurnHeight = std::max(kTurnLineHeight, sizes.turnLineHeight);
+  c.StatusMsg = {c.lblTurn.x(), c.lblTurn.y() + c.lblTurnHeight};
+}
+
+// The pause cover spans the table from the opponent's Reserve to a little
+// beyond its Stock and below the player's row, wherever the table stands;
+// its text sits in its middle.
+void PlacePauseCover(const PilePlaces& piles, const ControlSizes& sizes, ControlPlaces& c) {
+  const QPoint coverTopLeft = piles.picOpponent[2];
+  const int coverRight = piles.picOpponent[1].x() + CardWidth + 12;
+  const int coverBottom = piles.picPlayer[2].y() + CardHeight + 48;
+  c.fraPause = QRect(coverTopLeft.x(), coverTopLeft.y(), coverRight - coverTopLeft.x(), coverBottom - coverTopLeft.y());
+  c.lblPause = {std::max(0, (c.fraPause.width() - sizes.pauseLabelWidth) / 2),
+                std::max(0, (c.fraPause.height() - sizes.pauseLabelHeight) / 2)};
+}
+
+}  // namespace
+
+ControlPlaces ArrangeControlPlaces(const PilePlaces& piles, const ControlSizes& sizes, const ControlInputs& in) {
+  const int X = in.TableOffsetX;
+  ControlPlaces c;
+
+  c.imgTurnPlayer = {piles.picPlayer[2].x() + 10, piles.picTableau[7].y()};
+  c.imgTurnOpponent = c.imgTurnPlayer;
+  PlacePlates(piles, sizes, c);
+  PlaceCounts(piles, sizes, X, c);
+  c.cmdDeal = {piles.picPlayer[1].x(), piles.picPlayer[1].y() - 2 * sizes.dealButton.height()};
+  const int logoTop = NearestEven(piles.picTableau[6].y() + CardHeight / 2.0);
+  PlaceTextLines(piles, sizes, in, logoTop, c);
+
+  const int captionTop = piles.picCenter[6].y() + CardHeight + 115;
   c.imglblTableauL = {piles.picTableau[1].x(), captionTop};
   c.imglblTableauR = {piles.picTableau[5].x(), captionTop};
   c.imglblCenters = {piles.picCenter[6].x() - 48, captionTop};
 
-  c.lblWAIT = {c.lblTurn.x(), c.imgPReserve.y() - sizes.waitHeight - 10};
-
-  if (in.linesBelowPiles) {
-    // The markers at the band's left with the wait line under them, the
-    // turn and status lines from the left Tableau column on.
-    const int bandTop = c.lblPHandCnt.y() + kCountLabelSize.height() + 2;
-    c.ImgTurn1 = {piles.picPlayer[1].x(), bandTop};
-    c.ImgTurn2 = c.ImgTurn1;
-    c.lblWAIT = {c.ImgTurn1.x(), bandTop + sizes.turnMarker.height() + 4};
-    c.lblTurn = {piles.TableauLeft, bandTop};
-    c.lblTurnWidth = std::max(0, std::min(sizes.clientWidth, X + kTableWidth - kTableBorderRoom) - c.lblTurn.x());
-    c.lblTurnHeight = std::max(kTurnLineHeight, sizes.turnLineHeight);
-    c.StatusMsg = {c.lblTurn.x(), c.lblTurn.y() + c.lblTurnHeight};
-  }
-
-  // The pause cover spans the table from the opponent's Reserve to a little
-  // beyond its Stock and below the player's row, wherever the table stands;
-  // its text sits in its middle.
-  const QPoint coverTopLeft = piles.picOpponent[2];
-  const int coverRight = piles.picOpponent[1].x() + W + 12;
-  const int coverBottom = piles.picPlayer[2].y() + H + 48;
-  c.fraPause = QRect(coverTopLeft.x(), coverTopLeft.y(), coverRight - coverTopLeft.x(), coverBottom - coverTopLeft.y());
-  c.lblPause = {std::max(0, (c.fraPause.width() - sizes.pauseLabelWidth) / 2),
-                std::max(0, (c.fraPause.height() - sizes.pauseLabelHeight) / 2)};
+  if (in.linesBelowPiles) PlaceLinesBelowPiles(piles, sizes, X, c);
+  PlacePauseCover(piles, sizes, c);
 
   c.picMenu = {X + 14, piles.PileTop - 34};
   c.imgIcon = {c.picMenu.x(), c.picMenu.y() + sizes.menuHeight + 22};
@@ -185,7 +206,7 @@ QRegion StructureTextBoxes(const PilePlaces& piles, int structureWidth) {
   r += box(c.lblTurn, QSize(structureWidth - c.lblTurn.x(), kTurnLineHeight));
   // The turn and status lines' corner, down to the turn markers and short
   // of the border: the lines may grow into it with the text size.
-  r += box(c.lblTurn, QSize(structureWidth - kTableBorderRoom - c.lblTurn.x(), c.ImgTurn1.y() - c.lblTurn.y()));
+  r += box(c.lblTurn, QSize(structureWidth - kTableBorderRoom - c.lblTurn.x(), c.imgTurnPlayer.y() - c.lblTurn.y()));
   r += box(c.StatusMsg, kStatusLineSize);
   r += box(c.lblWAIT, kWaitSize);
   return r;

@@ -83,13 +83,13 @@ struct ControlSizes {
   std::array<int, kSharedPiles + 1> tabCountWidth{};  // lblTabCnt(1..8)
   int menuHeight = 18;                                // picMenu
   int turnLineHeight = kTurnLineHeight;               // two lines of lblTurn's text
-  QSize turnMarker{72, 84};                           // ImgTurn1, ImgTurn2
+  QSize turnMarker{72, 84};                           // imgTurnPlayer, imgTurnOpponent
   int clientWidth = 1210;                             // the window's client area, pixels
 };
 
 // What ArrangeControls computes: places (top-left) and the few sizes it sets.
 struct ControlPlaces {
-  QPoint ImgTurn1, ImgTurn2;
+  QPoint imgTurnPlayer, imgTurnOpponent;
   QPoint imgOWaste, imgOReserve, imgOStock, imgPReserve, imgPStock, imgPWaste;
   QPoint lblOHandCnt, lblOWasteCnt, lblOResCnt, lblPHandCnt, lblPWasteCnt, lblPResCnt;
   QPoint cmdDeal;

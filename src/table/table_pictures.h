@@ -37,8 +37,8 @@ struct TablePictures {
   QImage plateStock;           // plate-stock.png, name plates
   QImage plateReserve;         // plate-reserve.png
   QImage plateWaste;           // plate-waste.png
-  QImage turnPlayer;           // turn-player.png, ImgTurn1
-  QImage turnOpponent;         // turn-opponent.png, ImgTurn2
+  QImage turnPlayer;           // turn-player.png, imgTurnPlayer
+  QImage turnOpponent;         // turn-opponent.png, imgTurnOpponent
   QImage captionTableauLeft;   // caption-tableau-left.png
   QImage captionTableauRight;  // caption-tableau-right.png
   QImage captionCenters;       // caption-centers.png

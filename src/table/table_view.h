@@ -30,12 +30,12 @@ enum class TableLabel {
 
 // Picture controls that the game shows and hides.
 enum class TableImage {
-  ImgTurn1,  // the local player moves
-  ImgTurn2,  // the opponent moves
-  imgIcon,   // the small picture below the menu bar
-  cmdDone,   // not a picture: the Done button, shown and hidden the same way
-  cmdDeal,   // not a picture: the Deal button, shown and hidden the same way
-  picHand1,  // picHand(1), the tutorial's pointing hand over the piles
+  imgTurnPlayer,    // the local player moves
+  imgTurnOpponent,  // the opponent moves
+  imgIcon,          // the small picture below the menu bar
+  cmdDone,          // not a picture: the Done button, shown and hidden the same way
+  cmdDeal,          // not a picture: the Deal button, shown and hidden the same way
+  picHand1,         // picHand(1), the tutorial's pointing hand over the piles
 };
 
 class TableView {
@@ -67,7 +67,7 @@ class TableView {
   virtual void SetCardFrameBackStyle(int index, int backStyle) = 0;
   // Status bar panel 1..11 text.
   virtual void SetStatusPanel(int panel, const QString& text) = 0;
-  // The elapsed-time clock (Timer1) started from now, or stopped.
+  // The elapsed-time clock (tmrClock) started from now, or stopped.
   virtual void StartClock() = 0;
   // The clock of a restored game, started from the time it had.
   virtual void StartClockAt(double elapsedSeconds) = 0;

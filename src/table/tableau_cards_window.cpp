@@ -12,7 +12,7 @@ namespace table {
 
 namespace {
 
-constexpr int kFirstPictureLeft = 0;     // Picture8(1) at the window's left edge
+constexpr int kFirstPictureLeft = 0;     // picCard(1) at the window's left edge
 constexpr int kLayoutMarginTwips = 100;  // beyond the last of the thirteen
 constexpr int kShownMarginTwips = 40;    // beyond the last one shown
 constexpr int kBesidePilePixels = 6;     // the gap to the pile, and under the pile's top
@@ -90,11 +90,11 @@ FrmHold::FrmHold(const TableauWindowLayout& layout, int twipsPerPixel, CardPaint
   const int tpp = twipsPerPixel_;
   for (int i = 1; i <= kTableauWindowPictures; ++i) {
     auto* box = new PictureBox(PileControl::None, i, this);
-    box->setObjectName("Picture8");
+    box->setObjectName("picCard");
     box->setGeometry(layout_.PictureLeft[i] / tpp, 0, layout_.PictureWidth / tpp, layout_.PictureHeight / tpp);
     box->setToolTip("Click to close");
     connect(box, &PictureBox::mouseDown, this, [this] { PictureClicked(); });
-    Picture8[i] = box;
+    picCard[i] = box;
     if (i > 1) box->lower();
   }
   setFixedSize(layout_.WindowWidth / tpp, layout_.WindowHeight / tpp);
@@ -122,20 +122,20 @@ void FrmHold::ShowTableauPile(const PileArrays& piles, int pile, const TableauPi
   const int n = placement_.Shown;
   const int tpp = twipsPerPixel_;
   for (int i = 1; i <= kTableauWindowPictures; ++i) {
-    Picture8[i]->move((placement_.PicturesLeft + layout_.PictureLeft[i]) / tpp, 0);
+    picCard[i]->move((placement_.PicturesLeft + layout_.PictureLeft[i]) / tpp, 0);
     if (i == 1) continue;
-    Picture8[i]->lower();
-    Picture8[i]->setVisible(i <= n);
+    picCard[i]->lower();
+    picCard[i]->setVisible(i <= n);
   }
   const auto cards = TableauPictureCards(piles, pile, placement_);
   setFixedSize(placement_.Width / tpp, layout_.WindowHeight / tpp);
   for (int i = n; i >= 1; --i) {
     const int j = placement_.LeftSide ? i : n + 1 - i;
-    if (painter_) painter_(Picture8[j], cards[j]);
+    if (painter_) painter_(picCard[j], cards[j]);
     if (placement_.LeftSide && j == n)
-      Picture8[j]->raise();
+      picCard[j]->raise();
     else
-      Picture8[j]->lower();
+      picCard[j]->lower();
   }
   move(placement_.Left / tpp, placement_.Top / tpp);
   show();

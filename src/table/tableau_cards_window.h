@@ -23,7 +23,7 @@ constexpr int kLargeFontsWindowHeightTwips = 1190;
 
 // Where the thirteen pictures lie in the window, in twips.
 struct TableauWindowLayout {
-  std::array<int, kTableauWindowPictures + 1> PictureLeft{};  // Picture8(1..13)
+  std::array<int, kTableauWindowPictures + 1> PictureLeft{};  // picCard(1..13)
   int PictureWidth = CardWidthTwips;
   int PictureHeight = CardHeightTwips;
   int WindowWidth = 0;   // room for all thirteen
@@ -96,7 +96,7 @@ class FrmHold : public QWidget {
   // The program's own close: the window really closes.
   void Unload();
 
-  std::array<PictureBox*, kTableauWindowPictures + 1> Picture8{};
+  std::array<PictureBox*, kTableauWindowPictures + 1> picCard{};
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -78,7 +78,7 @@ QString Preferences(DialogKeys& t, QWidget& w) {
 
 QString Saved(DialogKeys&, QWidget& w) {
   auto& d = static_cast<FrmSave&>(w);
-  if (!w.isHidden()) return "open: " + d.Label1->text();
+  if (!w.isHidden()) return "open: " + d.lblWarning->text();
   if (d.Choice().Cancelled) return "closed, cancelled";
   return QString("closed, slot %1").arg(d.Choice().Slot);
 }
@@ -93,7 +93,7 @@ QString Plain(DialogKeys& t, QWidget& w) { return t.Closed(w); }
 
 // Nothing of the maintenance may run by a stray Enter.
 QString Scores(DialogKeys& t, QWidget& w) {
-  const QString said = static_cast<FrmScores&>(w).Label1->text();
+  const QString said = static_cast<FrmScores&>(w).lblSingleMessage->text();
   return t.Closed(w) + (said.isEmpty() ? QString() : ": " + said);
 }
 
@@ -120,7 +120,7 @@ const KeyCase kCases[] = {
      [](DialogKeys& t, QWidget*& focus) -> QWidget* {
        auto& d = t.Show(std::make_unique<FrmSave>(t.SaveParts()));
        d.LoadForm(0);
-       focus = d.Text1[3];
+       focus = d.txtSlot[3];
        return &d;
      },
      Saved, "closed, cancelled"},
@@ -128,8 +128,8 @@ const KeyCase kCases[] = {
      [](DialogKeys& t, QWidget*& focus) -> QWidget* {
        auto& d = t.Show(std::make_unique<FrmSave>(t.SaveParts()));
        d.LoadForm(0);
-       d.Text1_Click(3);
-       focus = d.Text1[3];
+       d.txtSlot_Click(3);
+       focus = d.txtSlot[3];
        return &d;
      },
      Saved, "closed, slot 3"},
@@ -168,7 +168,7 @@ const KeyCase kCases[] = {
      [](DialogKeys& t, QWidget*& focus) -> QWidget* {
        const play::MenuWindowParts p = t.Parts();
        auto& d = t.Show(std::make_unique<FrmSpeed>(p.player, p.playerChanges, p.table));
-       focus = d.VScroll1;
+       focus = d.VScrollSpeed;
        return &d;
      },
      Plain, "closed"},
@@ -176,7 +176,7 @@ const KeyCase kCases[] = {
      [](DialogKeys& t, QWidget*& focus) -> QWidget* {
        const play::MenuWindowParts p = t.Parts();
        auto& d = t.Show(std::make_unique<FrmSpeed>(p.player, p.playerChanges, p.table));
-       focus = d.HScroll1;
+       focus = d.HScrollThink;
        return &d;
      },
      Plain, "closed"},
@@ -191,16 +191,16 @@ const KeyCase kCases[] = {
     {"Player", Qt::Key_Escape,
      [](DialogKeys& t, QWidget*& focus) -> QWidget* {
        auto& d = t.Show(std::make_unique<FrmName>(NameParts(t.Parts())));
-       d.Combo1->setEditText("Someone Else");
-       focus = d.Combo1;
+       d.cboName->setEditText("Someone Else");
+       focus = d.cboName;
        return &d;
      },
      Player, "closed, Dora"},
     {"Player", Qt::Key_Return,
      [](DialogKeys& t, QWidget*& focus) -> QWidget* {
        auto& d = t.Show(std::make_unique<FrmName>(NameParts(t.Parts())));
-       d.Combo1->setEditText("Eve");
-       focus = d.Combo1;
+       d.cboName->setEditText("Eve");
+       focus = d.cboName;
        return &d;
      },
      Player, "closed, Eve"},

@@ -54,9 +54,9 @@ TEST_F(FrmSaveOnline, NetSaveNamesTheOtherPlayerAndMarksTheGameAsOnline) {
     dialog.now = [at] { return at; };
     dialog.LoadForm(0);
     EXPECT_EQ(dialog.cmdSave->text(), "NET SAVE");
-    dialog.Text1_Click(4);
+    dialog.txtSlot_Click(4);
     const QString shown = "NET " + stamp + (host ? "Ann" : "Hal");
-    EXPECT_EQ(dialog.Text1[4]->text(), shown);
+    EXPECT_EQ(dialog.txtSlot[4]->text(), shown);
     dialog.cmdSave_Click();
     EXPECT_EQ(dialog.Choice().Slot, 4);
     EXPECT_EQ(dialog.Choice().Description, "^^" + shown);
@@ -70,12 +70,12 @@ TEST_F(FrmSaveOnline, NetSaveNamesTheOtherPlayerAndMarksTheGameAsOnline) {
     Net().NetConnIndex = online ? 1 : 0;
     FrmSave dialog(SaveParts());
     dialog.LoadForm(1);
-    EXPECT_EQ(dialog.Text1[3]->text(), "NET 1/2/26_10:00Ann");
-    dialog.Text1_Click(3);
+    EXPECT_EQ(dialog.txtSlot[3]->text(), "NET 1/2/26_10:00Ann");
+    dialog.txtSlot_Click(3);
     EXPECT_EQ(dialog.Choice().NetSecureGame, online);
     EXPECT_EQ(dialog.SelectedSlot, online ? 3 : 0);
     EXPECT_EQ(BoxShown("Saved Internet games can only be restored online from the Internet Menu."), !online);
-    dialog.Text1_Click(5);
+    dialog.txtSlot_Click(5);
     EXPECT_FALSE(dialog.Choice().NetSecureGame);
   }
 }
@@ -96,22 +96,22 @@ TEST_F(FrmSaveOnline, ADeletedSlotCanNoLongerBeChosen) {
                    Qt::NoModifier);
     QApplication::sendEvent(w, &up);
   };
-  press(dialog.Text1[4], Qt::LeftButton);
+  press(dialog.txtSlot[4], Qt::LeftButton);
   EXPECT_EQ(dialog.SelectedSlot, 4);
-  press(dialog.Text1[4], Qt::RightButton);  // the box's first answer: Yes
+  press(dialog.txtSlot[4], Qt::RightButton);  // the box's first answer: Yes
   EXPECT_TRUE(BoxShown("Delete this Saved game?"));
-  EXPECT_EQ(dialog.Text1[4]->text(), QString());
-  EXPECT_FALSE(dialog.Text1[4]->isEnabled());
+  EXPECT_EQ(dialog.txtSlot[4]->text(), QString());
+  EXPECT_FALSE(dialog.txtSlot[4]->isEnabled());
   EXPECT_EQ(dialog.SelectedSlot, 0);
   EXPECT_EQ(play::SavedGameRecord::Decode(program->savedGames().SavedGamesFile.Read(4)).CurrentTurn, table::Turn::None);
 
   for (int slot : {4, 2}) {
-    press(dialog.Text1[slot], Qt::LeftButton);
+    press(dialog.txtSlot[slot], Qt::LeftButton);
     EXPECT_EQ(dialog.SelectedSlot, 0) << slot;
   }
   dialog.cmdSave_Click();
-  EXPECT_EQ(dialog.Label1->text(), "Select a game slot!");
-  press(dialog.Text1[6], Qt::LeftButton);
+  EXPECT_EQ(dialog.lblWarning->text(), "Select a game slot!");
+  press(dialog.txtSlot[6], Qt::LeftButton);
   EXPECT_EQ(dialog.SelectedSlot, 6);
 }
 

@@ -10,10 +10,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "dialogs/frm_save.h"
 #include "dialogs/menu_program.h"
 #include "platform/key_translator.h"
 #include "platform/vb.h"
+#include "play/game/saved_games.h"
 #include "play/records/saved_game_record.h"
+#include "support/test_files.h"
 
 namespace dialogs {
 namespace {
@@ -190,6 +193,85 @@ TEST_F(MenuCommandsTest, SaveRestoreAndPreviousTurnUseTheirRecords) {
   const QByteArray before = program->savedGames().SavedGamesFile.Read(3);
   M().GameMenu(play::kCmdSave);
   EXPECT_EQ(program->savedGames().SavedGamesFile.Read(3), before);
+}
+
+// A saved-games file cut inside a slot's record (a copy or a disk that gave
+// out) is told once at the next start, naming the file and which games were
+// kept and lost; the file as it was is kept aside, its whole records stay,
+// and the cut slot is an empty slot that no Restore brings back.
+TEST_F(MenuCommandsTest, ASavedGamesFileCutInsideASlotKeepsItsWholeGamesAndNeverRestoresTheCutOne) {
+  ASSERT_TRUE(program->Start());
+  const QStringList names{"one", "two", "three"};
+  for (int slot = 1; slot <= 3; ++slot) {
+    W().cmdDeal->show();
+    Deal();
+    dialogs->slot = slot;
+    dialogs->description = names[slot - 1];
+    M().GameMenu(play::kCmdSave);
+  }
+  const QString path = program->savedGames().SavedGamesFile.Path();
+  const QByteArray one = Record(1).Encode(), two = Record(2).Encode();
+  program->frmPlay().close();
+  program.reset();
+
+  QByteArray cut;
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.resize(2 * play::kSavedGameRecordLength + 1000));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    cut = f.readAll();
+  }
+  {
+    // Even before a start mends it, the window never offers the cut slot.
+    platform::RecordFile file;
+    ASSERT_TRUE(file.Open(path, play::kSavedGameRecordLength, true));
+    EXPECT_FALSE(LoadSlots(true, file)[3].Enabled);
+    EXPECT_EQ(LoadSlots(false, file)[3].Text, "game  3");
+  }
+
+  Make();
+  dialogs = std::make_unique<ScriptedDialogs>(*program);
+  windows.dialogs = dialogs.get();
+  ASSERT_TRUE(program->Start());
+  const QStringList aside = QDir(folders.DataPath).entryList({"backup4.sav.damaged-*"});
+  ASSERT_EQ(aside.size(), 1);
+  EXPECT_EQ(FileBytes(folders.DataPath + aside[0]), cut);
+  ASSERT_EQ(fakeUi->boxes.size(), 1u);
+  const QString text = fakeUi->boxes[0].text;
+  EXPECT_EQ(text, "The saved-games file " + path + " was damaged (record 3 is cut short).\r\n\r\n" +
+                      "The saved games in slots 1 (\"one\"), 2 (\"two\") are kept. The saved game in slot 3 could "
+                      "not be kept. Any saved game in slots 4 to 10 is lost with the end of the file. The saved "
+                      "games in slots 1, 2 can no longer be restarted from their deals. A copy of it as it was is "
+                      "kept as " +
+                      folders.DataPath + aside[0] + ".");
+  EXPECT_EQ(fakeUi->boxes[0].icon(), platform::vbExclamation);
+
+  // The whole records are as they were, the cut one is gone and the
+  // tutorial's game is back in its place.
+  EXPECT_EQ(Record(1).Encode(), one);
+  EXPECT_EQ(Record(2).Encode(), two);
+  EXPECT_EQ(Record(3), play::SavedGameRecord{});
+  EXPECT_TRUE(play::ReadStoredGame(program->savedGames().SavedGamesFile, play::kTutorialRecord).IsGame());
+  EXPECT_EQ(QFileInfo(path).size(), qint64(play::kTutorialRecord) * play::kSavedGameRecordLength);
+  const auto restore = LoadSlots(true, program->savedGames().SavedGamesFile);
+  EXPECT_EQ(restore[2].Text, "two");
+  EXPECT_FALSE(restore[3].Enabled);
+
+  dialogs->slot = 3;
+  M().GameMenu(play::kCmdRestore);
+  EXPECT_TRUE(BoxShown("That saved game could not be restored."));
+  EXPECT_EQ(program->state().CurrentTurn, table::Turn::None);
+  dialogs->slot = 2;
+  M().GameMenu(play::kCmdRestore);
+  EXPECT_NE(program->state().CurrentTurn, table::Turn::None);
+  program->frmPlay().close();
+  program.reset();
+
+  // The next start finds a whole file and says nothing of it.
+  Make();
+  ASSERT_TRUE(program->Start());
+  EXPECT_TRUE(fakeUi->boxes.empty()) << fakeUi->boxes.front().text.toStdString();
+  EXPECT_EQ(QDir(folders.DataPath).entryList({"backup4.sav.damaged-*"}).size(), 1);
 }
 
 // A save that fails (here the file cannot be written for a size limit, as

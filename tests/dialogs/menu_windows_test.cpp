@@ -42,8 +42,8 @@ class MenuWindows : public MenuProgram {
     FrmMenu* list = dialogs->ListWindow();
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(list->isVisible());
-    const QRect r = list->List1->visualItemRect(list->List1->item(row));
-    list->List1_MouseDown(button, r.center());
+    const QRect r = list->lstMenu->visualItemRect(list->lstMenu->item(row));
+    list->lstMenu_MouseDown(button, r.center());
   }
   play::PlayerRecord StoredPlayer(int n) { return play::PlayerRecord::Decode(Parts().playersFile.Read(n)); }
   // Shows the player window and, once it is up, types the name and
@@ -52,7 +52,7 @@ class MenuWindows : public MenuProgram {
     Soon([typed] {
       auto* window = qobject_cast<FrmName*>(QApplication::activeModalWidget());
       ASSERT_NE(window, nullptr);
-      window->Combo1->setEditText(typed);
+      window->cboName->setEditText(typed);
       window->cmdOK->click();
       if (window->isVisible()) {
         ADD_FAILURE() << "the name was refused";
@@ -78,8 +78,8 @@ TEST_F(MenuWindows, TheSavedGamesWindowOwnsItsQuestionsAndStaysOverTheTable) {
     ASSERT_NE(seen, nullptr);
     EXPECT_EQ(seen->parentWidget(), &W()) << "the window belongs to the table";
     EXPECT_TRUE(seen->isWindow());
-    seen->Text1_MouseDown(4, Qt::RightButton);
-    seen->Command2->click();
+    seen->txtSlot_MouseDown(4, Qt::RightButton);
+    seen->cmdCancel->click();
   });
   dialogs->ShowSaveDialog(-1, false);
   ASSERT_FALSE(fakeUi->boxes.empty());
@@ -90,7 +90,7 @@ TEST_F(MenuWindows, TheSavedGamesWindowOwnsItsQuestionsAndStaysOverTheTable) {
 
 TEST_F(MenuWindows, ARowRunsItsCommandOnceAlsoAfterASecondHeadingClick) {
   ASSERT_TRUE(program->Start());
-  play::StatusBar* bar = W().StatusBar1;
+  play::StatusBar* bar = W().sbrStatus;
   ASSERT_FALSE(bar->isHidden());
   Soon([this] {
     EXPECT_EQ(dialogs->ListWindow()->Rows().size(), 9u) << "the Options list";
@@ -128,7 +128,7 @@ TEST_F(MenuWindows, ACloseWhileAListIsOpenRunsNoCommand) {
     W().close();
   });
   M().picPanel_MouseDown(kHelpX, kHeadingY);
-  EXPECT_FALSE(W().StatusBar1->isHidden()) << "no command ran";
+  EXPECT_FALSE(W().sbrStatus->isHidden()) << "no command ran";
   EXPECT_FALSE(W().isVisible()) << "the close was completed";
 }
 
@@ -186,7 +186,7 @@ TEST_F(MenuWindows, APlayerNamedOnAFreshFileIsKeptAndFound) {
   Soon([] {
     auto* window = qobject_cast<FrmName*>(QApplication::activeModalWidget());
     ASSERT_NE(window, nullptr);
-    window->Combo1->setEditText("   ");
+    window->cboName->setEditText("   ");
     window->cmdOK->click();
     EXPECT_TRUE(window->isVisible());
     window->close();
@@ -195,9 +195,9 @@ TEST_F(MenuWindows, APlayerNamedOnAFreshFileIsKeptAndFound) {
     const QImage face = window->cmdOK->grab().toImage();
     const QColor middle = face.pixelColor(face.width() / 2, face.height() / 4);
     EXPECT_GT(middle.lightness(), 96);
-    window->Combo1->setEditText("Ann");
+    window->cboName->setEditText("Ann");
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(window->Combo1->lineEdit(), &enter);
+    QApplication::sendEvent(window->cboName->lineEdit(), &enter);
   });
   dialogs->ShowPlayerWindow();
   EXPECT_TRUE(BoxShown("Please enter a name..."));
@@ -238,29 +238,29 @@ TEST_F(MenuWindows, WithTenPlayersAnyListedPlayerIsChosenAndOnlyANewNameIsRefuse
     auto* window = qobject_cast<FrmName*>(QApplication::activeModalWidget());
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(window->PlayerListFull);
-    EXPECT_EQ(window->Combo1->currentText(), "Player 4");
+    EXPECT_EQ(window->cboName->currentText(), "Player 4");
     // A key goes to the combo box, which has the focus, not to its line edit.
-    send(window->Combo1, Qt::Key_Down);
-    EXPECT_EQ(window->Combo1->currentText(), "Player 1") << "the arrow key chose the next name";
-    window->Combo1->setCurrentIndex(window->Combo1->findText("Player 7"));  // as a click in the list does
-    EXPECT_EQ(window->Combo1->currentText(), "Player 7");
+    send(window->cboName, Qt::Key_Down);
+    EXPECT_EQ(window->cboName->currentText(), "Player 1") << "the arrow key chose the next name";
+    window->cboName->setCurrentIndex(window->cboName->findText("Player 7"));  // as a click in the list does
+    EXPECT_EQ(window->cboName->currentText(), "Player 7");
     EXPECT_TRUE(fakeUi->boxes.empty());
     // Names are typed as with fewer players; an eleventh is refused only
     // when confirmed, and what was typed stays to be put right.
-    window->Combo1->lineEdit()->clear();
-    for (const QChar c : QString("Player 11")) send(window->Combo1, Qt::Key_unknown, c);
-    EXPECT_EQ(window->Combo1->currentText(), "Player 11");
+    window->cboName->lineEdit()->clear();
+    for (const QChar c : QString("Player 11")) send(window->cboName, Qt::Key_unknown, c);
+    EXPECT_EQ(window->cboName->currentText(), "Player 11");
     EXPECT_TRUE(fakeUi->boxes.empty()) << "typing is no new player yet";
     window->cmdOK->click();
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->Combo1->currentText(), "Player 11");
+    EXPECT_EQ(window->cboName->currentText(), "Player 11");
     ASSERT_EQ(fakeUi->boxes.size(), 1u);
     EXPECT_EQ(fakeUi->boxes[0].title, "10 Players Max");
     EXPECT_EQ(fakeUi->boxes[0].icon(), platform::vbInformation);
-    send(window->Combo1, Qt::Key_Backspace);
-    send(window->Combo1, Qt::Key_Backspace);
-    send(window->Combo1, Qt::Key_7, "7");
-    EXPECT_EQ(window->Combo1->currentText(), "Player 7");
+    send(window->cboName, Qt::Key_Backspace);
+    send(window->cboName, Qt::Key_Backspace);
+    send(window->cboName, Qt::Key_7, "7");
+    EXPECT_EQ(window->cboName->currentText(), "Player 7");
     window->cmdOK->click();
   });
   dialogs->ShowPlayerWindow();
@@ -271,8 +271,8 @@ TEST_F(MenuWindows, WithTenPlayersAnyListedPlayerIsChosenAndOnlyANewNameIsRefuse
   Soon([&] {
     auto* window = qobject_cast<FrmName*>(QApplication::activeModalWidget());
     ASSERT_NE(window, nullptr);
-    send(window->Combo1, Qt::Key_Down);
-    send(window->Combo1->lineEdit(), Qt::Key_Return);
+    send(window->cboName, Qt::Key_Down);
+    send(window->cboName->lineEdit(), Qt::Key_Return);
   });
   dialogs->ShowPlayerWindow();
   EXPECT_EQ(program->player().CurrentPlayer, 1) << "Enter took the name chosen by the arrow key";
@@ -281,8 +281,8 @@ TEST_F(MenuWindows, WithTenPlayersAnyListedPlayerIsChosenAndOnlyANewNameIsRefuse
   Soon([&] {
     auto* window = qobject_cast<FrmName*>(QApplication::activeModalWidget());
     ASSERT_NE(window, nullptr);
-    send(window->Combo1, Qt::Key_Down);
-    send(window->Combo1, Qt::Key_Escape, "\x1b");
+    send(window->cboName, Qt::Key_Down);
+    send(window->cboName, Qt::Key_Escape, "\x1b");
     if (window->isVisible()) {
       ADD_FAILURE() << "Esc did not leave the window";
       window->hide();
@@ -321,9 +321,9 @@ TEST_F(MenuWindows, ThePlayerInPlayKeepsTheGameAnotherPlayerClearsIt) {
   Soon([] {
     auto* window = qobject_cast<FrmName*>(QApplication::activeModalWidget());
     ASSERT_NE(window, nullptr);
-    window->Combo1->setEditText("Eve");
+    window->cboName->setEditText("Eve");
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(window->Combo1, &esc);
+    QApplication::sendEvent(window->cboName, &esc);
     if (window->isVisible()) {
       ADD_FAILURE() << "Esc did not leave the window";
       window->hide();

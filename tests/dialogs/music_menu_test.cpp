@@ -29,7 +29,7 @@ class MusicMenuTest : public MenuProgram {
     musicMenu.reset();
     dialogs.reset();
   }
-  void RightClickMusicPanel() { W().StatusBar1_MouseDown(Qt::RightButton, W().MusicPanelLeft + 2); }
+  void RightClickMusicPanel() { W().sbrStatus_MouseDown(Qt::RightButton, W().MusicPanelLeft + 2); }
   QStringList RowTexts() const {
     QStringList texts;
     for (const MenuListRow& row : dialogs->ListWindow()->Rows()) texts << row.Text;
@@ -39,7 +39,7 @@ class MusicMenuTest : public MenuProgram {
     FrmMenu* list = dialogs->ListWindow();
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(list->isVisible());
-    list->List1_MouseDown(button, list->List1->visualItemRect(list->List1->item(row)).center());
+    list->lstMenu_MouseDown(button, list->lstMenu->visualItemRect(list->lstMenu->item(row)).center());
   }
   QString Song(const QString& name) {
     QDir().mkpath(home.Path() + "/songs");

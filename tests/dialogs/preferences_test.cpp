@@ -229,10 +229,10 @@ TEST(Preferences, SoundsTextSizeAndColours) {
   dlg.tbsOptions->setCurrentIndex(2);
   EXPECT_EQ(dlg.SampleTextSize, t.settings.TextFontSize);
   EXPECT_FALSE(dlg.cmdApply->isEnabled());
-  dlg.Command2[3]->click();
+  dlg.cmdColor[3]->click();
   EXPECT_FALSE(dlg.cmdApply->isEnabled());
   t.ui.colorAnswers.push_back(0x123456u);
-  dlg.Command2[3]->click();
+  dlg.cmdColor[3]->click();
   EXPECT_EQ(dlg.SelectedMatColor, 0x123456u);
   dlg.cmdApply_Click();
   EXPECT_EQ(t.settings.MatColor, 0x123456u);
@@ -330,7 +330,7 @@ TEST_F(PreferencesOnTheTable, ANewMatColourReachesTheTableWithoutAPicture) {
   FrmOptions dlg(program->Preferences(), program->menus(), &W());
   dlg.tbsOptions->setCurrentIndex(2);
   fakeUi->colorAnswers.push_back(0x00336699u);
-  dlg.Command2_Click(3);
+  dlg.cmdColor_Click(3);
   dlg.cmdApply->click();
   EXPECT_EQ(program->player().MatColor, 0x00336699u);
   EXPECT_EQ(matShown(), QColor(0x99, 0x66, 0x33));
@@ -379,7 +379,7 @@ TEST_F(PreferencesOnTheTable, OKAfterAGameLeavesTheCountsUnderThePiles) {
   FrmOptions dlg(program->Preferences(), program->menus(), &W());
   dlg.tbsOptions->setCurrentIndex(2);
   fakeUi->colorAnswers.push_back(0x00336699u);
-  dlg.Command2_Click(3);  // a new mat colour, so that OK applies and redraws
+  dlg.cmdColor_Click(3);  // a new mat colour, so that OK applies and redraws
   dlg.cmdOK->click();
   EXPECT_EQ(counts(), after);
 }

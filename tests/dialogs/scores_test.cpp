@@ -346,24 +346,24 @@ TEST(ScoresWindow, TabsFillAndMaintenanceRefreshes) {
   EXPECT_EQ(window.cboNetPlayers->itemText(0), "Opponent names");
   EXPECT_FALSE(window.fraNetMain->isEnabled());
   window.LoadTab(2);  // selects nothing
-  EXPECT_EQ(window.SSTab1->currentIndex(), 0);
+  EXPECT_EQ(window.tbsScores->currentIndex(), 0);
   window.LoadTab(1);
-  EXPECT_EQ(window.SSTab1->currentIndex(), 1);
+  EXPECT_EQ(window.tbsScores->currentIndex(), 1);
   EXPECT_EQ(window.lblMatch->text(), "Last/Ongoing Match for Bob:");
 
   // A click on a name chooses the player; the button then clears his scores.
-  window.SSTab1->setCurrentIndex(0);
+  window.tbsScores->setCurrentIndex(0);
   window.GridScores->setCurrentCell(1, 0);
   window.Grid_Click(window.GridScores, 1, 0);
   EXPECT_EQ(window.SelectedPlayer, 1);
   window.cmdMaintenance[2]->click();
-  EXPECT_EQ(window.Label1->text(), "Scores removed!");
+  EXPECT_EQ(window.lblSingleMessage->text(), "Scores removed!");
   EXPECT_EQ(window.GridScores->item(1, 1)->text(), "0  ");
   EXPECT_EQ(window.SelectedPlayer, 0);
 
   window.resize(640, 480);
   for (int tab = 0; tab <= 3; ++tab) {
-    window.SSTab1->setCurrentIndex(tab);
+    window.tbsScores->setCurrentIndex(tab);
     window.grab().save(QString(MARROWDALE_BINARY_DIR) + QString("/scores_tab%1.png").arg(tab));
   }
 }

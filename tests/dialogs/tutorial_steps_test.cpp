@@ -110,7 +110,7 @@ TEST(TutorialWindowPlace, KeepsWhatEachStepSpeaksOfInSightAt1024And1366) {
     const auto card = [&](QPoint at) { return QRect(at + client, QSize(table::CardWidth, table::CardHeight)); };
     const QRect learnerReserve = card(p.picPlayer[2]), computerHand = card(p.picOpponent[1]),
                 computerReserve = card(p.picOpponent[2]), computerWaste = card(p.picOpponent[3]);
-    const QRect deal(c.cmdDeal + client, table::kDealButtonSize), turnMarker(c.ImgTurn1 + client, QSize(72, 84));
+    const QRect deal(c.cmdDeal + client, table::kDealButtonSize), turnMarker(c.imgTurnPlayer + client, QSize(72, 84));
     const QRect rulesPanel(c.lblMessage.topLeft() + client, QSize(c.lblMessage.width(), 240));
     const QSize hand(29, 55);
     std::vector<QRect> centers, sides;

@@ -81,22 +81,25 @@ QString PlainText(const QString& html) {
 // the plain keys, then those with Ctrl, then those with Ctrl and Shift.
 std::set<QString> HandledKeys() {
   const QString source = ReadSource("src/play/window/keyboard_shortcuts.cpp");
-  const int begin = source.indexOf("void MenuCommands::KeyShortcut(");
-  const int end = source.indexOf("void MenuCommands::DeveloperKey(");
-  EXPECT_TRUE(begin >= 0 && end > begin);
-  const QString body = source.mid(begin, end - begin);
-  const int ctrl = body.indexOf("if (Shift == platform::kCtrlMask)");
-  const int ctrlShift = body.indexOf("(platform::kShiftMask | platform::kCtrlMask)");
-  EXPECT_TRUE(ctrl > 0 && ctrlShift > ctrl);
+  const auto body = [&](const char* from, const char* to) {
+    const int begin = source.indexOf(from);
+    const int end = source.indexOf(to);
+    EXPECT_TRUE(begin >= 0 && end > begin) << from;
+    return source.mid(begin, end - begin);
+  };
   static const std::map<QString, QString> kNames = {{"Escape", "Esc"}, {"Back", "Backspace"}};
   static const QRegularExpression rx(R"re((?:case |KeyCode == )(?:platform::)?kVk(\w+))re");
   std::set<QString> keys;
-  for (auto it = rx.globalMatch(body); it.hasNext();) {
-    const auto m = it.next();
-    const QString prefix = m.capturedStart() > ctrlShift ? "Ctrl+Shift+" : m.capturedStart() > ctrl ? "Ctrl+" : "";
-    const QString name = m.captured(1);
-    keys.insert(prefix + (kNames.count(name) ? kNames.at(name) : name));
-  }
+  const auto take = [&](const QString& code, const QString& prefix) {
+    for (auto it = rx.globalMatch(code); it.hasNext();) {
+      const QString name = it.next().captured(1);
+      keys.insert(prefix + (kNames.count(name) ? kNames.at(name) : name));
+    }
+  };
+  take(body("void MenuCommands::KeyShortcut(", "if (Shift == 0)"), "");
+  take(body("void MenuCommands::PlainKey(", "void MenuCommands::CtrlKey("), "");
+  take(body("void MenuCommands::CtrlKey(", "void MenuCommands::CtrlShiftKey("), "Ctrl+");
+  take(body("void MenuCommands::CtrlShiftKey(", "void MenuCommands::DeveloperKey("), "Ctrl+Shift+");
   return keys;
 }
 

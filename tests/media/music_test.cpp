@@ -275,11 +275,12 @@ TEST_F(MusicTest, AListThatCannotBeWrittenKeepsItsBytesAndIsToldOnce) {
     if (!music->RemoveSong(3) || !music->RemoveSong(2)) return 11;
     if (FileBytes(ListFile()) != list) return 12;
     if (ui.boxes.size() != 1 || !ui.boxes[0].text.contains("File too large")) return 13;
-    // A song added then names the reason and the file, and is not listed.
+    // A song added then names the reason and the file, and is not listed,
+    // in the words of every other write that failed.
     ui.files.push_back(platform::ChosenFile{Song("two.mp3"), "two.mp3"});
     music->AddSongToPlayList();
     if (ui.boxes.size() != 2 || !ui.boxes[1].text.contains("File too large") ||
-        !ui.boxes[1].text.contains(kMusicListFile))
+        !ui.boxes[1].text.contains(kMusicListFile) || ui.boxes[1].text != ui.boxes[0].text)
       return 14;
     if (music->state().PlayList != QStringList{Song("one.mp3")}) return 15;
     return 0;

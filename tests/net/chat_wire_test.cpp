@@ -70,8 +70,8 @@ class Relay : public QObject {
 };
 
 void Type(Side& side, const QString& text) {
-  side.conn->frmChat()->Text2->setText(text);
-  side.conn->Command1_Click();
+  side.conn->frmChat()->txtInput->setText(text);
+  side.conn->cmdSend_Click();
 }
 
 void Release(QWidget* widget, Qt::MouseButton button, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {

@@ -117,10 +117,10 @@ TEST(ChatWindow, SoundListDeletesOnlyAddedSoundsAndImportsIntoAFolderMadeForIt) 
   QObject::connect(&chat, &FrmChat::sendClicked, [&] { ++sends; });
   chat.LstWavs->show();
   chat.LstWavs_Click(1);
-  EXPECT_EQ(chat.Text2->text(), "WAV applause");
+  EXPECT_EQ(chat.txtInput->text(), "WAV applause");
   chat.LstWavs->show();
   chat.LstWavs_Click(2);
-  EXPECT_EQ(chat.Text2->text(), "<SLAP>");
+  EXPECT_EQ(chat.txtInput->text(), "<SLAP>");
   EXPECT_EQ(sends, 2);
   EXPECT_EQ(rig.sound.played.back(), rig.user + "Sounds/slap.wav");
 }
@@ -138,7 +138,7 @@ TEST(ChatWindow, QuickChatTextsComeBackAndTheSizeToggleRestores) {
     chat.CmdChat_RightClick(20);
     chat.txtbutton->setText(QString(120, 'x'));
     chat.CmdChat_Click(20);  // the open editor is stored first
-    EXPECT_EQ(chat.Text2->text(), QString(120, 'x'));
+    EXPECT_EQ(chat.txtInput->text(), QString(120, 'x'));
     EXPECT_EQ(Rows(*chat.LstIcons), (QStringList{kSelectIcon, "Wink"}));
   }
   EXPECT_EQ(QFile(rig.user + kChatSavFileName).size(), 2000);
@@ -147,16 +147,16 @@ TEST(ChatWindow, QuickChatTextsComeBackAndTheSizeToggleRestores) {
   EXPECT_EQ(chat.CmdChat[4]->toolTip(), "Good game!");
   EXPECT_EQ(chat.QuickChatTexts[20], QString(100, 'x'));
   chat.CmdChat_Click(4);
-  EXPECT_EQ(chat.Text2->text(), "Good game!");
+  EXPECT_EQ(chat.txtInput->text(), "Good game!");
 
   chat.show();
   const QRect window = chat.geometry();
-  const QRect log = chat.Text1->geometry();
+  const QRect log = chat.txtLog->geometry();
   chat.cmdSize_Click();
   EXPECT_LT(chat.width(), window.width());
   chat.cmdSize_Click();
   EXPECT_EQ(chat.size(), window.size());
-  EXPECT_EQ(chat.Text1->geometry(), log);
+  EXPECT_EQ(chat.txtLog->geometry(), log);
   chat.SetLog("MD: You are connected to Host: Hal\r\nHal: hello\r\nAnn: PIC <Wink> hi ;-)");
   chat.ShowBackground(QImage(), 0x00306000);  // the mat colour, 0x00BBGGRR
   EXPECT_EQ(chat.palette().color(QPalette::Window), QColor(0x00, 0x60, 0x30));
@@ -239,7 +239,7 @@ TEST(ChatWindow, OpensBesideThePlayWindowSizedForTheScreen) {
       if (w->isHidden()) continue;
       EXPECT_TRUE(chat.rect().contains(w->geometry())) << w->metaObject()->className();
     }
-    EXPECT_LT(chat.Text1->geometry().right(), chat.ImgAvatar->x());
+    EXPECT_LT(chat.txtLog->geometry().right(), chat.ImgAvatar->x());
     EXPECT_LT(chat.ImgAvatar->geometry().bottom(), chat.CmdChat[5]->y());
   };
   for (const Case c : {Case{800, 600, 1.0}, Case{640, 480, 0.8}, Case{1024, 768, 1.28}, Case{1920, 1080, 1.44}}) {
@@ -259,11 +259,11 @@ TEST(ChatWindow, OpensBesideThePlayWindowSizedForTheScreen) {
     chat.cmdSize_Click();
     EXPECT_EQ(chat.lblChat->palette().color(QPalette::WindowText), QColor(255, 255, 0));
     EXPECT_TRUE(chat.ShownAvatar().endsWith(kDefaultAvatar));
-    if (c.factor == 1.0) logAtDesign = chat.Text1->width();
+    if (c.factor == 1.0) logAtDesign = chat.txtLog->width();
     // Between the two widths the window keeps its size and the log gives
     // up 200 twips.
     if (c.factor == 1.28) {
-      EXPECT_NEAR(chat.Text1->width() / 1.28, logAtDesign + 200 / 15, 2);
+      EXPECT_NEAR(chat.txtLog->width() / 1.28, logAtDesign + 200 / 15, 2);
     }
     if (c.factor == 1.44) {
       chat.SetLog(
@@ -320,7 +320,7 @@ TEST_P(ChatOverTable, OpensCoveringNoPileOrControlAt1024x768) {
   const std::vector<QRect> piles = inSight().piles;
   for (const QWidget* line : {static_cast<QWidget*>(table->lblMessage), static_cast<QWidget*>(table->lblTurn),
                               static_cast<QWidget*>(table->StatusMsg), static_cast<QWidget*>(table->lblWAIT),
-                              static_cast<QWidget*>(table->ImgTurn1)}) {
+                              static_cast<QWidget*>(table->imgTurnPlayer)}) {
     const QRect at = onScreen(line);
     EXPECT_FALSE(placed.intersects(at)) << line->objectName().toStdString();
     EXPECT_TRUE(onScreen(table.get()).contains(at)) << line->objectName().toStdString();
@@ -335,7 +335,7 @@ TEST_P(ChatOverTable, OpensCoveringNoPileOrControlAt1024x768) {
     EXPECT_FALSE(placed.intersects(onScreen(table->picOpponent[i]))) << "opponent's pile " << i;
   }
   for (const QWidget* control : {static_cast<QWidget*>(table->cmdDeal), static_cast<QWidget*>(table->cmdDone),
-                                 static_cast<QWidget*>(table->StatusBar1), static_cast<QWidget*>(table->picMenu)})
+                                 static_cast<QWidget*>(table->sbrStatus), static_cast<QWidget*>(table->picMenu)})
     EXPECT_FALSE(placed.intersects(onScreen(control))) << control->objectName().toStdString();
 
   // Moved by the player, the next window opens where he put it.

@@ -38,7 +38,7 @@ struct Player : play::NetGameEnd, play::NetProgramHooks, play::PlayHooks {
   }
   play::NetPlayParts Parts() { return side.Parts(*this); }
   QString ChatLog() const { return side.conn->frmChat() ? side.conn->frmChat()->Log() : QString(); }
-  bool SendEnabled() const { return side.conn->frmChat() && side.conn->frmChat()->Command1->isEnabled(); }
+  bool SendEnabled() const { return side.conn->frmChat() && side.conn->frmChat()->cmdSend->isEnabled(); }
 
   // Game over, from the move code and the dispatcher.
   void GameOver(int winner) override {

@@ -114,19 +114,19 @@ TEST(ConnectionDialog, AddressAndPortChecks) {
 TEST(ConnectionDialog, ConfirmsOnlyWhatPassesTheChecks) {
   platform::FakeUi ui;
   FrmConnect dialog("Ann", ui, nullptr, nullptr);
-  dialog.Option2->click();
+  dialog.optRemote->click();
   dialog.cmdConnect_Click();  // the example text, unchanged
-  dialog.Text2->setText("1.2.3");
+  dialog.txtHostIP->setText("1.2.3");
   dialog.cmdConnect_Click();
-  dialog.Text2->setText("127.0.0.1");
-  dialog.Text3->setText("99999");
+  dialog.txtHostIP->setText("127.0.0.1");
+  dialog.txtPort->setText("99999");
   dialog.cmdConnect_Click();
   ASSERT_EQ(ui.boxes.size(), 3u);
   EXPECT_EQ(ui.boxes[0].title, kLanGameTitle);
   EXPECT_EQ(ui.boxes[1].title, kAddressDotsTitle);
   EXPECT_EQ(ui.boxes[2].text, kPortText);
   EXPECT_FALSE(dialog.Choice().confirmed);
-  dialog.Text3->setText("2001");
+  dialog.txtPort->setText("2001");
   dialog.cmdConnect_Click();
   EXPECT_TRUE(dialog.Choice().confirmed);
   EXPECT_FALSE(dialog.Choice().host);

@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/wait.h"
@@ -32,4 +39,34 @@ TEST(ExitSignals, EachTerminationSignalBecomesAnEventOfTheProgram) {
   struct sigaction now {};
   ASSERT_EQ(sigaction(SIGTERM, nullptr, &now), 0);
   EXPECT_EQ(now.sa_handler, SIG_DFL);
+}
+
+// A program held where no event is read (the open of a FIFO no one writes)
+// still ends at a signal, as it would if the signal were not caught.
+TEST(ExitSignals, ASignalTheProgramCannotHearStillEndsIt) {
+  QTemporaryDir dir;
+  const QByteArray fifo = QFile::encodeName(dir.path() + "/fifo");
+  ASSERT_EQ(mkfifo(fifo.constData(), 0600), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    platform::ExitSignals exitSignals;
+    raise(SIGTERM);
+    ::open(fifo.constData(), O_RDONLY);
+    _exit(1);
+  }
+  ASSERT_GT(child, 0);
+  int status = 0;
+  pid_t ended = 0;
+  // Far longer than the program is given, so that a fault fails rather than hangs.
+  for (int i = 0; i < 300 && ended == 0; ++i) {
+    ended = waitpid(child, &status, WNOHANG);
+    if (ended == 0) QThread::msleep(50);
+  }
+  if (ended == 0) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    FAIL() << "the signal was never heard";
+  }
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
 }

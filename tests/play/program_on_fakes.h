@@ -210,9 +210,9 @@ inline std::unique_ptr<play::Program> MakeProgram(ProgramSetUp setUp, const Temp
   play::ProgramParts parts;
   parts.folders = std::move(setUp.folders);
   parts.screen = setUp.screen;
+  parts.settingsStore = std::make_unique<platform::SettingsStore>(home.ConfigHome(), fakeUi.get());
   parts.ui = std::move(fakeUi);
   parts.sound = std::move(fakeSound);
-  parts.settingsStore = std::make_unique<platform::SettingsStore>(home.ConfigHome());
   parts.seed = setUp.seed;
   parts.cardDeckRoot = home.Path() + "/no-card-decks";
   parts.musicPlayer = std::move(setUp.musicPlayer);

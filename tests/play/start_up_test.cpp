@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "media/embedded_files.h"
 #include "platform/recordfile.h"
@@ -88,6 +89,13 @@ class StartUpTest : public ::testing::Test {
     settings.SetWindowWidth(15000);
     settings.SetWindowHeight(11025);
     ASSERT_TRUE(file.Write(kSettingsRecord, settings.Encode()));
+  }
+
+  // The players file holds these bytes and nothing else.
+  void PlantPlayers(const QByteArray& bytes) {
+    QFile f(players);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
   }
 
   QStringList Leftovers() const {
@@ -180,20 +188,28 @@ TEST_F(StartUpTest, ASecondCopyTouchesNothing) {
 }
 
 // A FIFO in place of a file the start reads would wait for a writer that
-// never comes: the start goes on past each.
+// never comes: the start goes on past each, the settings file's told once.
 TEST_F(StartUpTest, FifosInPlaceOfFilesReadAtStartNeverStopIt) {
   StorePlayer(0);
   const QString user = preflight.folders->UserPath;
   QDir().mkpath(user);
+  QDir().mkpath(home.ConfigHome());
+  const QString settings = home.ConfigHome() + "/Brackwell.ini";
   const QStringList fifos{user + "MusicList.txt", preflight.folders->DataPath + "logo.tmp",
-                          preflight.folders->DataPath + "splash.tmp"};
+                          preflight.folders->DataPath + "splash.tmp", settings};
   for (const QString& fifo : fifos) ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
   Make();
   ASSERT_TRUE(program->Start());
   EXPECT_TRUE(program->frmPlay().isVisible());
-  // The list that cannot be read is left as it is.
-  EXPECT_EQ(QFileInfo(fifos[0]).isFile(), false);
-  EXPECT_TRUE(QFileInfo::exists(fifos[0]));
+  // The list and the settings that cannot be read are left as they are.
+  for (const QString& kept : {fifos[0], settings}) {
+    EXPECT_EQ(QFileInfo(kept).isFile(), false);
+    EXPECT_TRUE(QFileInfo::exists(kept));
+  }
+  int settingsBoxes = 0;
+  for (const auto& box : fakeUi->boxes)
+    if (box.text.contains(settings) && box.text.contains(platform::kNotAPlainFile)) ++settingsBoxes;
+  EXPECT_EQ(settingsBoxes, 1);
   program->frmPlay().close();
 }
 
@@ -394,6 +410,82 @@ TEST_F(StartUpTest, OneDamagedPlayerRecordCostsOnlyThatPlayer) {
     EXPECT_EQ(Record(now, c.mended), Record(seed, c.mended));
     for (const int n : {1, 2, 4}) EXPECT_EQ(Record(now, n), Record(stored, n)) << n;
   }
+}
+
+// A file cut inside a player's record: a player whose name is whole is
+// kept, with a new player's values where his record was cut off and his
+// statistics anew; one whose name was cut is named as lost. The box says
+// what the file's end took, and a file of nothing but zeros held no player.
+TEST_F(StartUpTest, APlayerCutShortIsKeptOrNamed) {
+  const QByteArray seed = FileBytes(players);
+  const PlayerRecord newPlayer = PlayerRecord::Decode(Record(seed, kTemplateRecord));
+  QByteArray stored = seed;
+  std::vector<PlayerRecord> held;
+  for (const QString name : {"Ann", "Bob", "Cyd"}) {
+    PlayerRecord p = newPlayer;
+    p.Name = name;
+    p.TextFontSize = static_cast<std::int16_t>(16 + held.size());
+    p.BackgroundName = "None";
+    p.AnimSpeed = 300;
+    p.Scores.SinglePlayed = 17;
+    stored.replace(int(held.size()) * kPlayerRecordLength, kPlayerRecordLength, p.Encode());
+    held.push_back(p);
+  }
+  PlayerRecord cydCut = newPlayer;  // name and text size whole, the background cut within
+  cydCut.Name = held[2].Name;
+  cydCut.TextFontSize = held[2].TextFontSize;
+  PlayerRecord bobCut = held[1];  // every setting whole, the statistics cut within
+  bobCut.Scores = newPlayer.Scores;
+  const PlayerRecord seedThird = PlayerRecord::Decode(Record(seed, 3));
+  const struct {
+    int cutAt;
+    int cutRecord;
+    QString says;
+    PlayerRecord now;
+  } cases[] = {
+      {2 * kPlayerRecordLength + 60, 3,
+       "The players in it are kept. \"Cyd\", whose record was cut short, is kept with a new player's settings in "
+       "place of those cut off, and the statistics start anew.",
+       cydCut},
+      {kPlayerRecordLength + 100, 2,
+       "The players in it are kept. \"Bob\", whose record was cut short, is kept, and the statistics start anew.",
+       bobCut},
+      {2 * kPlayerRecordLength + 10, 3, "The player \"Cyd\" could not be kept; the others are kept.", seedThird},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cutAt);
+    for (const QString& old : QDir(preflight.folders->DataPath).entryList({"players4.sav.damaged-*"}))
+      ASSERT_TRUE(QFile::remove(preflight.folders->DataPath + old));
+    const QByteArray damaged = stored.left(c.cutAt);
+    PlantPlayers(damaged);
+    Make();
+    ASSERT_TRUE(program->Start());
+    ASSERT_FALSE(fakeUi->boxes.empty());
+    const QString text = fakeUi->boxes[0].text;
+    const QString record = QString::number(c.cutRecord);
+    EXPECT_EQ(text.section("\r\n\r\n", 0, 0),
+              "The players file " + players + " was damaged (record " + record + " is cut short).");
+    EXPECT_TRUE(text.contains(c.says + " Any players after record " + record +
+                              " were lost with the end of the file. Who played last is forgotten."))
+        << text.toStdString();
+    const QStringList aside = QDir(program->folders().DataPath).entryList({"players4.sav.damaged-*"});
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(FileBytes(program->folders().DataPath + aside[0]), damaged);
+    program->frmPlay().close();
+    program.reset();
+    const QByteArray now = FileBytes(players);
+    ASSERT_EQ(now.size(), seed.size());
+    for (int n = 1; n < c.cutRecord; ++n) EXPECT_EQ(Record(now, n), Record(stored, n)) << n;
+    EXPECT_EQ(Record(now, c.cutRecord), c.now.Encode());
+  }
+
+  PlantPlayers(QByteArray(seed.size() + 1000, '\0'));
+  Make();
+  ASSERT_TRUE(program->Start());
+  ASSERT_FALSE(fakeUi->boxes.empty());
+  EXPECT_TRUE(fakeUi->boxes[0].text.contains("(1000 bytes after its last record).\r\n\r\nIt held no player."))
+      << fakeUi->boxes[0].text.toStdString();
+  program->frmPlay().close();
 }
 
 // Noise of the right length is no players file either: a file of one byte

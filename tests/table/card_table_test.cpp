@@ -318,7 +318,7 @@ TEST_F(CardTableTest, TextsShowWholeInsideTheirPlacesAtEveryTextSize) {
   for (int i = 1; i <= 8; ++i) texts.push_back(table.lblTabCnt[i]);
   table.cmdDeal->show();
   table.cmdDone->show();
-  table.ImgTurn1->show();
+  table.imgTurnPlayer->show();
 
   for (const Window& w : windows) {
     for (const int size : {kDefaultSize, 18, kLargestOfferedSize}) {
@@ -340,8 +340,9 @@ TEST_F(CardTableTest, TextsShowWholeInsideTheirPlacesAtEveryTextSize) {
 
         const QRegion unlined =
             StructureTextBoxes(ArrangePilePlaces(0, 0), kTableWidth).translated(w.offsetX, -w.offsetY);
-        std::vector<QRect> keepOff{table.cmdDeal->geometry(), table.cmdDone->geometry(), table.ImgTurn1->geometry(),
-                                   table.StatusMsg->geometry(), QRect(table.LogoLeft, table.LogoTop, 150, 80)};
+        std::vector<QRect> keepOff{table.cmdDeal->geometry(), table.cmdDone->geometry(),
+                                   table.imgTurnPlayer->geometry(), table.StatusMsg->geometry(),
+                                   QRect(table.LogoLeft, table.LogoTop, 150, 80)};
         for (int i = 1; i <= 8; ++i) {
           keepOff.push_back(table.picCenter[i]->geometry());
           keepOff.push_back(table.picTableau[i]->geometry());

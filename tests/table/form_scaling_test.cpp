@@ -61,15 +61,15 @@ TEST(PlaceFormLines, OneSetOfLinesAlongTheCurrentEdges) {
   PlaceFormLines(window, lines, 15);
   EXPECT_EQ(window.findChildren<FrameLine*>().size(), 8);
   const int W = 300 * 15, H = 150 * 15;
-  EXPECT_EQ(lines.Line1[3]->X1, W - 30);
-  EXPECT_EQ(lines.Line1[3]->Y2, H - 30);
-  EXPECT_EQ(lines.Line1[3]->BorderColor, 0xC0C0C0u);
-  EXPECT_EQ(lines.Line2[2]->X2, W - 60);
-  EXPECT_EQ(lines.Line2[2]->BorderColor, 0xE0E0E0u);
-  EXPECT_EQ(lines.Line2[3]->Y1, H - 30);
-  EXPECT_EQ(lines.Line1[0]->Y2, H);
-  EXPECT_EQ(lines.Line2[1]->Y1, H - 15);
-  EXPECT_EQ(lines.Line1[1]->X1, W - 15);
+  EXPECT_EQ(lines.linVertical[3]->X1, W - 30);
+  EXPECT_EQ(lines.linVertical[3]->Y2, H - 30);
+  EXPECT_EQ(lines.linVertical[3]->BorderColor, 0xC0C0C0u);
+  EXPECT_EQ(lines.linHorizontal[2]->X2, W - 60);
+  EXPECT_EQ(lines.linHorizontal[2]->BorderColor, 0xE0E0E0u);
+  EXPECT_EQ(lines.linHorizontal[3]->Y1, H - 30);
+  EXPECT_EQ(lines.linVertical[0]->Y2, H);
+  EXPECT_EQ(lines.linHorizontal[1]->Y1, H - 15);
+  EXPECT_EQ(lines.linVertical[1]->X1, W - 15);
   // The lines stand inside the window, on its right edge.
-  EXPECT_EQ(lines.Line1[1]->geometry().left(), 299);
+  EXPECT_EQ(lines.linVertical[1]->geometry().left(), 299);
 }

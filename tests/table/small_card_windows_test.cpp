@@ -112,8 +112,8 @@ TEST(TableauCardsWindow, WindowFillsHidesAndClosesOnlyForTheProgram) {
   EXPECT_TRUE(hold.isVisible());
   EXPECT_TRUE(hold.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
   ASSERT_EQ(painted.size(), 3u);
-  EXPECT_TRUE(hold.Picture8[3]->isVisible());
-  EXPECT_FALSE(hold.Picture8[4]->isVisible());
+  EXPECT_TRUE(hold.picCard[3]->isVisible());
+  EXPECT_FALSE(hold.picCard[4]->isVisible());
   // The user's close only hides; a right click shows it again at once.
   QCloseEvent close;
   QCoreApplication::sendEvent(&hold, &close);
@@ -126,12 +126,12 @@ TEST(TableauCardsWindow, WindowFillsHidesAndClosesOnlyForTheProgram) {
   EXPECT_FALSE(hold.isVisible());
   // A click hides it; in the tutorial it also hands on to the tutorial.
   hold.ShowTableauPile(piles, 3, At(500, 0));
-  emit hold.Picture8[1]->mouseDown(hold.Picture8[1], Qt::LeftButton, {}, {});
+  emit hold.picCard[1]->mouseDown(hold.picCard[1], Qt::LeftButton, {}, {});
   EXPECT_FALSE(hold.isVisible());
   EXPECT_EQ(hooks.clicks, 0);
   hooks.tutorial = true;
   hold.ShowTableauPile(piles, 3, At(500, 0));
-  emit hold.Picture8[2]->mouseDown(hold.Picture8[2], Qt::LeftButton, {}, {});
+  emit hold.picCard[2]->mouseDown(hold.picCard[2], Qt::LeftButton, {}, {});
   EXPECT_EQ(hooks.clicks, 1);
   // The program's own close really closes it.
   hold.show();

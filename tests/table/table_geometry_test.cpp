@@ -56,8 +56,8 @@ TEST(ArrangeControls, StandardPlaces) {
   table::ControlSizes sizes;
   sizes.tabCountWidth.fill(20);
   const auto c = ArrangeControlPlaces(piles, sizes, {0, false, 15360});
-  EXPECT_EQ(c.ImgTurn1, QPoint(730, 362));
-  EXPECT_EQ(c.ImgTurn2, QPoint(730, 362));
+  EXPECT_EQ(c.imgTurnPlayer, QPoint(730, 362));
+  EXPECT_EQ(c.imgTurnOpponent, QPoint(730, 362));
   EXPECT_EQ(c.cmdDeal, QPoint(16, 446));
   EXPECT_EQ(c.lblMessage.topLeft(), QPoint(10, 240));
   EXPECT_EQ(c.lblMessage.width(), 178);

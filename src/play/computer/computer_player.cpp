@@ -22,8 +22,8 @@ void PassTurnToPlayer(MoveServices& s) {
   s.hooks.SaveGameRecord();
   st.TempMoveNumber = 1;
   s.hooks.WriteMoveRecord(st.TempMoveNumber);
-  s.view.SetImageVisible(table::TableImage::ImgTurn1, true);
-  s.view.SetImageVisible(table::TableImage::ImgTurn2, false);
+  s.view.SetImageVisible(table::TableImage::imgTurnPlayer, true);
+  s.view.SetImageVisible(table::TableImage::imgTurnOpponent, false);
   s.sfx.PlaySfx(kYourTurnEffect);
 }
 
@@ -91,7 +91,7 @@ bool ComputerPlayer::BeginTurn() {
   const auto& p = s_.piles;
   st.TempMoveNumber = 0;
   st.ComputerThinking = true;
-  s_.view.SetImageVisible(table::TableImage::ImgTurn2, true);
+  s_.view.SetImageVisible(table::TableImage::imgTurnOpponent, true);
   s_.view.SetLabel(table::TableLabel::lblTurn, kMyTurnLine);
   st.StockTurned = false;
   if (p.StockCount[kOpponentSide] == 0 && p.WasteCount[kOpponentSide] > 0)

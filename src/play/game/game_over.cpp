@@ -141,8 +141,8 @@ void GameOver(GameOverServices& s, std::int16_t& winner) {
 
   // The table at rest: no turn marker under the logo, no rim of a load
   // that no one will answer.
-  s.view.SetImageVisible(table::TableImage::ImgTurn1, false);
-  s.view.SetImageVisible(table::TableImage::ImgTurn2, false);
+  s.view.SetImageVisible(table::TableImage::imgTurnPlayer, false);
+  s.view.SetImageVisible(table::TableImage::imgTurnOpponent, false);
   s.view.SetCardFrameBackStyle(kReservePile, kFrameTransparent);
   s.view.SetCardFrameBackStyle(kWastePile, kFrameTransparent);
   s.view.ShowLogo(true);

@@ -57,7 +57,7 @@ class GameOverNetwork {
   // The peer's move ended the game: acknowledges it with "PC".
   virtual void AcknowledgeFinalMove() = 0;
   // Appends text to the chat transcript as it stands, scrolls the
-  // transcript to its end and enables the chat's send button Command1.
+  // transcript to its end and enables the chat's send button cmdSend.
   virtual void AppendResultToChat(const QString& text) = 0;
   // Sends "EG" (payload "STALEMATE" while StalemateDeclared, else
   // "ENDMATCH" for endMatch) and waits for the peer's answer.

@@ -204,7 +204,7 @@ void HumanTurn::EndTurnAfterDrop() {
   st.StockTurned = false;
   if (st.GameEnded) return;
   st.CurrentTurn = table::Turn::Opponent;
-  s_.moves.view.SetImageVisible(TableImage::ImgTurn1, false);
+  s_.moves.view.SetImageVisible(TableImage::imgTurnPlayer, false);
   if (st.TutorialMode) s_.moves.wait.WaitUntil([&st] { return st.TutorialContinue; });
   OpponentTurn();
 }
@@ -329,7 +329,7 @@ void HumanTurn::cmdDone_Click() {
   st.StockTurned = false;
   if (st.GameEnded) return;
   st.CurrentTurn = table::Turn::Opponent;
-  s_.moves.view.SetImageVisible(TableImage::ImgTurn1, false);
+  s_.moves.view.SetImageVisible(TableImage::imgTurnPlayer, false);
   s_.moves.view.SetImageVisible(TableImage::cmdDone, false);
   if (s_.moves.net.Online()) {
     // The end of the turn travels as the Hand card going to the Waste.

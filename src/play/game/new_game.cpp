@@ -182,19 +182,19 @@ NewGameResult NewGame(NewGameServices& s) {
 
   if (st.CurrentTurn == table::Turn::Opponent) {
     const QString firstPlayerMessage = view.Label(TableLabel::lblMessage);
-    view.SetImageVisible(TableImage::ImgTurn2, true);
+    view.SetImageVisible(TableImage::imgTurnOpponent, true);
     if (Online(s)) {
       s.network->Opponent();
     } else {
       s.hooks.ComputerTurn();
     }
     if (s.deal.wait.Exiting()) return NewGameResult::Exiting;
-    if (st.CurrentTurn == table::Turn::Local) view.SetImageVisible(TableImage::ImgTurn1, true);
-    if (st.CurrentTurn == table::Turn::Opponent) view.SetImageVisible(TableImage::ImgTurn2, true);
+    if (st.CurrentTurn == table::Turn::Local) view.SetImageVisible(TableImage::imgTurnPlayer, true);
+    if (st.CurrentTurn == table::Turn::Opponent) view.SetImageVisible(TableImage::imgTurnOpponent, true);
     if (view.Label(TableLabel::lblMessage) == firstPlayerMessage) view.SetLabel(TableLabel::lblMessage, QString());
   } else {
     StartMoveRecords(s.saved);
-    view.SetImageVisible(TableImage::ImgTurn1, true);
+    view.SetImageVisible(TableImage::imgTurnPlayer, true);
   }
   return NewGameResult::Started;
 }

@@ -71,6 +71,39 @@ QString DamagedRecordText(const QString& path, int recNo, const QString& damage)
          QStringLiteral(").\r\n\r\nThe table stays as it was.");
 }
 
+QString StoredGame::Damage() const {
+  switch (holds) {
+    case Holds::Game:
+    case Holds::Empty: return {};
+    case Holds::Unreadable: return QStringLiteral("it cannot be read");
+    case Holds::Cut: return QStringLiteral("the file ends inside it");
+    case Holds::NoTurn: return QStringLiteral("its turn is neither player's");
+    case Holds::NoGame: return QStringLiteral("its piles hold cards no game can have");
+  }
+  return {};
+}
+
+StoredGame ReadStoredGame(const platform::RecordFile& file, int recNo) {
+  StoredGame stored;
+  const QByteArray bytes = file.Read(recNo);
+  stored.rec = SavedGameRecord::Decode(bytes);
+  const table::Turn turn = stored.rec.CurrentTurn;
+  // A cut record is damaged whatever its first bytes say: its tail is gone.
+  if (bytes.size() != kSavedGameRecordLength)
+    stored.holds = StoredGame::Holds::Unreadable;
+  else if (file.IsCut(recNo))
+    stored.holds = StoredGame::Holds::Cut;
+  else if (turn == table::Turn::None)
+    stored.holds = StoredGame::Holds::Empty;
+  else if (turn != table::Turn::Local && turn != table::Turn::Opponent)
+    stored.holds = StoredGame::Holds::NoTurn;
+  else if (!stored.rec.PilesAreSane())
+    stored.holds = StoredGame::Holds::NoGame;
+  else
+    stored.holds = StoredGame::Holds::Game;
+  return stored;
+}
+
 namespace {
 
 void ShowRefusal(platform::UiService& ui, const Refusal& refusal) {
@@ -232,44 +265,21 @@ void StartMoveRecords(SavedGameServices& s) {
   WriteMoveRecord(s, s.state.TempMoveNumber);
 }
 
-RestoreResult RestoreGame(SavedGameServices& s, const RestoreContext& ctx, int recNo, GameFile fileNo, bool restart,
-                          const Refusal& refusal) {
-  if (!s.guard.MayReplaceTable()) return RestoreResult::Busy;
-  // The restore pauses, waits for the tutorial and plays the computer's
-  // turn; no other command may replace the table meanwhile.
-  auto busy = s.guard.Enter(table::Activity::Restore);
+namespace {
 
-  SavedGames& sv = s.saved;
-  platform::RecordFile& file = sv.File(fileNo);
-  // Judge the record, read whole, before anything on the table changes.
-  const QByteArray bytes = file.Read(recNo);
-  const SavedGameRecord rec = SavedGameRecord::Decode(bytes);
-  QString damage;
-  if (bytes.size() != kSavedGameRecordLength)
-    damage = QStringLiteral("it cannot be read");
-  else if (file.IsCut(recNo))
-    damage = QStringLiteral("the file ends inside it");
-  else if (rec.CurrentTurn == table::Turn::None) {
-    ShowRefusal(s.ui, refusal);
-    return RestoreResult::Empty;
-  } else if (rec.CurrentTurn != table::Turn::Local && rec.CurrentTurn != table::Turn::Opponent)
-    damage = QStringLiteral("its turn is neither player's");
-  else if (!rec.PilesAreSane())
-    damage = QStringLiteral("its piles hold cards no game can have");
-  if (!damage.isEmpty()) {
-    s.ui.MsgBox(DamagedRecordText(file.Path(), recNo, damage), platform::vbOKOnly | platform::vbExclamation,
-                refusal.title);
-    return RestoreResult::Damaged;
-  }
-
+// The judged record laid on the table: its piles, its turn (the other
+// player's where a restart's coin toss says so) and its scores; returns the
+// game's clock.
+double LayOutRestoredGame(SavedGameServices& s, const RestoreContext& ctx, const SavedGameRecord& rec, GameFile fileNo,
+                          bool restart) {
   PlayState& st = s.state;
   s.hooks.ClearTable();
   if (ctx.Online) s.view.EnablePiles(false);
   s.view.SetImageVisible(table::TableImage::cmdDeal, false);
-  sv.GameRec = rec;
+  s.saved.GameRec = rec;
   // The table now holds a game of the file: a dealt game whose start could
   // not be written is gone, and its start must not be written later.
-  if (fileNo == GameFile::SavedGames) sv.UnwrittenStart.clear();
+  if (fileNo == GameFile::SavedGames) s.saved.UnwrittenStart.clear();
   const double clock = LoadGameRecord(s, ctx.Online).value_or(0.0);
   s.hooks.ShowPileCounts();
   if (!st.TutorialMode) s.hooks.RedrawTable();
@@ -279,47 +289,40 @@ RestoreResult RestoreGame(SavedGameServices& s, const RestoreContext& ctx, int r
           platform::vbNo)
     st.CurrentTurn = st.CurrentTurn == table::Turn::Local ? table::Turn::Opponent : table::Turn::Local;
   st.GameEnded = false;
+  return clock;
+}
 
-  const bool undoing = sv.UndoTurnRequested || sv.UndoMoveRequested;
-  // Only the saved-games file holds game starts: move record 13 is just the
-  // twelfth move of a turn.
-  const bool gameStart = fileNo == GameFile::SavedGames && recNo == kGameStartRecord;
-
-  if (ctx.SampleGameMode || s.SampleGameNumber != 0) {
-    if (!gameStart && !undoing && !ctx.RestoringPreviousTurn) {
-      const QString description = vb::TrimRecord(rec.Description);
-      s.view.SetStatusPanel(kFirstStatusPanel, ctx.PlayerName + QStringLiteral("   ") + description);
-      s.SampleGameNumber = TrailingNumber(description);
-    } else {
-      s.view.SetStatusPanel(kFirstStatusPanel,
-                            ctx.PlayerName + QString::fromLatin1(kSampleGamePanel) + vb::Str(s.SampleGameNumber));
-    }
+// A sample game's number stands in the status bar: read from the record's
+// description, or the one dealt where the record is a turn or a start.
+void ShowSampleGameNumber(SavedGameServices& s, const RestoreContext& ctx, const SavedGameRecord& rec,
+                          bool fromDescription) {
+  if (fromDescription) {
+    const QString description = vb::TrimRecord(rec.Description);
+    s.view.SetStatusPanel(kFirstStatusPanel, ctx.PlayerName + QStringLiteral("   ") + description);
+    s.SampleGameNumber = TrailingNumber(description);
+  } else {
+    s.view.SetStatusPanel(kFirstStatusPanel,
+                          ctx.PlayerName + QString::fromLatin1(kSampleGamePanel) + vb::Str(s.SampleGameNumber));
   }
-  if (gameStart) st.TurnCount = 1;
+}
 
-  if (fileNo == GameFile::SavedGames && IsSaveSlot(recNo)) {
-    // Restart Current Game starts the restored game from its own deal.
-    const QByteArray start = file.Read(SlotStartRecord(recNo));
-    if (!start.isEmpty()) file.Write(kGameStartRecord, start);
-  }
+// Both turn-start backups hold the restored table, so no undo reaches
+// behind it. They are written once the first player is settled.
+void WriteTurnBackups(SavedGameServices& s, platform::RecordFile& file) {
+  SavedGames& sv = s.saved;
+  if (sv.UndoTurnRequested || sv.UndoMoveRequested) return;
+  sv.GameRec.CurrentTurn = s.state.CurrentTurn;
+  WriteRecord(file, kEvenTurnBackupRecord, sv.GameRec);
+  WriteRecord(file, kOddTurnBackupRecord, sv.GameRec);
+}
 
-  if (!st.TutorialMode) s.view.StartClockAt(clock);
-
-  // Both turn-start backups hold the restored table, so no undo reaches
-  // behind it. They are written once the first player is settled.
-  auto writeBackups = [&] {
-    if (undoing) return;
-    sv.GameRec.CurrentTurn = st.CurrentTurn;
-    WriteRecord(file, kEvenTurnBackupRecord, sv.GameRec);
-    WriteRecord(file, kOddTurnBackupRecord, sv.GameRec);
-  };
-
-  if (ctx.Online) {
-    // The online code hands the table to the peer and resumes the turn.
-    writeBackups();
-    return RestoreResult::Restored;
-  }
-
+// Offline, the restored game goes on: the first player settled for a game
+// start, the backups written, and the computer's turn played where it is
+// the computer's.
+void ContinueRestoredGame(SavedGameServices& s, const RestoreContext& ctx, platform::RecordFile& file, double clock,
+                          bool restart, bool gameStart) {
+  PlayState& st = s.state;
+  SavedGames& sv = s.saved;
   ShowTurnStatus(st, false, s.view);
   // A restarted game begins again: nobody's turn goes on "still".
   if (restart) s.view.SetLabel(table::TableLabel::lblTurn, QString());
@@ -329,7 +332,7 @@ RestoreResult RestoreGame(SavedGameServices& s, const RestoreContext& ctx, int r
     if (st.CurrentTurn == table::Turn::Opponent) Pause(s.wait, 2.0);
   }
 
-  writeBackups();
+  WriteTurnBackups(s, file);
   if (!sv.UndoMoveRequested) StartMoveRecords(s);
 
   if (st.CurrentTurn == table::Turn::Opponent) {
@@ -342,11 +345,59 @@ RestoreResult RestoreGame(SavedGameServices& s, const RestoreContext& ctx, int r
       if (st.TutorialMode) st.TutorialContinue = false;
       s.view.StartClockAt(clock);
     }
-    if (s.wait.Exiting()) return RestoreResult::Restored;
+    if (s.wait.Exiting()) return;
     s.hooks.ComputerTurn();
   } else if (s.piles.StockCount[0] == 0 && s.piles.WasteCount[0] == 0) {
     HandEmptyHint(s.view);
   }
+}
+
+}  // namespace
+
+RestoreResult RestoreGame(SavedGameServices& s, const RestoreContext& ctx, int recNo, GameFile fileNo, bool restart,
+                          const Refusal& refusal) {
+  if (!s.guard.MayReplaceTable()) return RestoreResult::Busy;
+  // The restore pauses, waits for the tutorial and plays the computer's
+  // turn; no other command may replace the table meanwhile.
+  auto busy = s.guard.Enter(table::Activity::Restore);
+
+  SavedGames& sv = s.saved;
+  platform::RecordFile& file = sv.File(fileNo);
+  // Judge the record, read whole, before anything on the table changes.
+  const StoredGame stored = ReadStoredGame(file, recNo);
+  if (stored.holds == StoredGame::Holds::Empty) {
+    ShowRefusal(s.ui, refusal);
+    return RestoreResult::Empty;
+  }
+  if (stored.IsDamaged()) {
+    s.ui.MsgBox(DamagedRecordText(file.Path(), recNo, stored.Damage()), platform::vbOKOnly | platform::vbExclamation,
+                refusal.title);
+    return RestoreResult::Damaged;
+  }
+  const SavedGameRecord& rec = stored.rec;
+  const double clock = LayOutRestoredGame(s, ctx, rec, fileNo, restart);
+
+  const bool undoing = sv.UndoTurnRequested || sv.UndoMoveRequested;
+  // Only the saved-games file holds game starts: move record 13 is just the
+  // twelfth move of a turn.
+  const bool gameStart = fileNo == GameFile::SavedGames && recNo == kGameStartRecord;
+  if (ctx.SampleGameMode || s.SampleGameNumber != 0)
+    ShowSampleGameNumber(s, ctx, rec, !gameStart && !undoing && !ctx.RestoringPreviousTurn);
+  if (gameStart) s.state.TurnCount = 1;
+
+  if (fileNo == GameFile::SavedGames && IsSaveSlot(recNo)) {
+    // Restart Current Game starts the restored game from its own deal.
+    const QByteArray start = file.Read(SlotStartRecord(recNo));
+    if (!start.isEmpty()) file.Write(kGameStartRecord, start);
+  }
+  if (!s.state.TutorialMode) s.view.StartClockAt(clock);
+
+  if (ctx.Online) {
+    // The online code hands the table to the peer and resumes the turn.
+    WriteTurnBackups(s, file);
+    return RestoreResult::Restored;
+  }
+  ContinueRestoredGame(s, ctx, file, clock, restart, gameStart);
   return RestoreResult::Restored;
 }
 

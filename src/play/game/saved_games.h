@@ -55,6 +55,28 @@ QString MoveFileUnavailableText(const QString& path, const QString& reason);
 // The box about a damaged record: the file, the record and what is wrong.
 QString DamagedRecordText(const QString& path, int recNo, const QString& damage);
 
+// What one record of the saved-games or move file holds, judged whole
+// before anything is restored from it or offered in a window.
+struct StoredGame {
+  enum class Holds {
+    Game,        // a game that can be restored
+    Empty,       // no game: never written, or deleted
+    Unreadable,  // the read failed
+    Cut,         // the file ends inside it
+    NoTurn,      // its turn is neither player's
+    NoGame,      // its piles hold cards no game can have
+  };
+  Holds holds = Holds::Empty;
+  SavedGameRecord rec;  // as read; a cut record's missing tail reads as zeros
+
+  bool IsGame() const { return holds == Holds::Game; }
+  bool IsDamaged() const { return holds != Holds::Game && holds != Holds::Empty; }
+  // What is wrong with a damaged record, of the record ("its turn is
+  // neither player's"); empty for a game or an empty record.
+  QString Damage() const;
+};
+StoredGame ReadStoredGame(const platform::RecordFile& file, int recNo);
+
 // The record state of the program: the one record variable, the open
 // record files and the undo requests.
 struct SavedGames {

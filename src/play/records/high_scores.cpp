@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -49,12 +50,16 @@ HighScoreFile ReadPlaces(const platform::RecordFile& file) {
     // rest are empty.
     if (file.IsCut(i)) {
       read.extraBytes = FileSize(file) - static_cast<qint64>(i - 1) * file.RecordLength();
+      read.wholePlaces = i - 1;
       break;
     }
     read.list[static_cast<std::size_t>(i - 1)] = HighScoreRecord::Decode(bytes);
     // Bytes after the last whole record of a file that goes on past the
     // twentieth place; whole records there are left alone.
-    if (i == kHighScorePlaces) read.extraBytes = FileSize(file) % file.RecordLength();
+    if (i == kHighScorePlaces) {
+      read.extraBytes = FileSize(file) % file.RecordLength();
+      read.wholePlaces = kHighScorePlaces;
+    }
   }
   read.reason = HighScoreDamage(read.list);
   read.state = read.reason.isEmpty() ? HighScoreFile::State::Read : HighScoreFile::State::Damaged;
@@ -123,11 +128,16 @@ QString HighScoreFile::Text(const QString& path) const {
     case State::Read:
     case State::Missing: return {};
     case State::Unreadable: return "The high scores could not be read from\r\n" + path + vb::kParagraphBreak + reason;
-    case State::ExtraBytes:
-      return HighScoreFileText(path) + platform::WasDamagedText(platform::BytesAfterText(extraBytes, "place")) +
-             ".\r\n\r\nThe places in it are kept." +
+    case State::ExtraBytes: {
+      const bool games =
+          std::any_of(list.begin(), list.end(), [](const HighScoreRecord& r) { return r.PlayedOn != 0.0; });
+      return HighScoreFileText(path) +
+             platform::WasDamagedText(platform::BytesText(extraBytes) +
+                                      (wholePlaces == 0 ? ", too few for one place" : " after its last place")) +
+             "." + vb::kParagraphBreak + (games ? QString("The places in it are kept.") : QString("It held no game.")) +
              (keptAside.isEmpty() ? QString() : " " + platform::CopyKeptAsText(keptAside) + ".") +
              (reason.isEmpty() ? QString() : "\r\n\r\nBut " + reason + ".");
+    }
     case State::Damaged:
       return HighScoreFileText(path) + platform::WasDamagedText(reason) + "." +
              (keptAside.isEmpty() ? QString() : vb::kParagraphBreak + platform::KeptAsText(keptAside) + ".") +
@@ -184,6 +194,15 @@ void InsertHighScore(HighScoreList& list, int place, const HighScoreRecord& entr
 HighScoreResult EnterHighScore(const QString& path, const HighScoreRecord& entry, int* place,
                                platform::WriteFailures* failures, QString* notice) {
   if (place) *place = kNotRanked;
+  // Told with the score it cost, after what the read found.
+  const auto notKept = [&](const QString& reason) {
+    if (notice)
+      *notice += (notice->isEmpty() ? QString() : vb::kParagraphBreak) + kScoreNotKeptText + vb::kParagraphBreak +
+                 HighScoreFileText(path) + "cannot be written: " + platform::SystemReason(reason);
+    else if (failures)
+      failures->WriteFailed(path, reason);
+    return HighScoreResult::Failed;
+  };
   // A damaged list is put aside first: the game begins a new one.
   const HighScoreFile read = ReadHighScoreFile(path);
   if (read.state == HighScoreFile::State::Unreadable) {
@@ -194,27 +213,33 @@ HighScoreResult EnterHighScore(const QString& path, const HighScoreRecord& entry
     if (notice) *notice = read.Text(path);
     if (read.state == HighScoreFile::State::Damaged && read.keptAside.isEmpty()) return HighScoreResult::Failed;
   }
-  platform::RecordFile file(failures);
-  if (!file.Open(path, kHighScoreRecordLength)) {
-    // Told with the score it cost, after what the read found.
-    if (notice)
-      *notice += (notice->isEmpty() ? QString() : vb::kParagraphBreak) + kScoreNotKeptText + vb::kParagraphBreak +
-                 HighScoreFileText(path) + "cannot be written: " + file.LastError();
-    return HighScoreResult::Failed;
-  }
+  // Where nothing is, not even a link, the list is made whole beside and
+  // then given the name: a full disk leaves no empty file behind.
+  const QFileInfo there(path);
+  const bool none = !there.exists() && !there.isSymLink();
+  // A failed write is told once, by the notice: a full disk told already
+  // by another box has not yet said that this game's score is lost.
+  platform::RecordFile file(notice ? nullptr : failures);
+  if (!none && !file.Open(path, kHighScoreRecordLength)) return notKept(file.LastError());
   HighScoreList list = read.list;
 
   const int at = HighScorePlace(list, entry.Points, GameTimeSeconds(entry.GameTime));
   if (at == kNotRanked) return HighScoreResult::NotRanked;
   InsertHighScore(list, at, entry);
 
-  // The places that move land together: a full disk or a kill part-way
-  // leaves the list as it was.
-  QList<std::pair<int, QByteArray>> changed;
-  for (int i = at; i <= kHighScorePlaces; ++i) changed.append({i, list[static_cast<std::size_t>(i - 1)].Encode()});
-  if (!file.WriteTogether(changed)) {
-    qWarning() << "High scores: cannot write" << path << file.LastError();
-    return HighScoreResult::Failed;
+  if (none) {
+    QByteArray bytes;
+    for (const HighScoreRecord& r : list) bytes += r.Encode();
+    if (const QString problem = platform::PutNewFile(path, bytes); !problem.isEmpty()) return notKept(problem);
+  } else {
+    // The places that move land together: a full disk or a kill part-way
+    // leaves the list as it was.
+    QList<std::pair<int, QByteArray>> changed;
+    for (int i = at; i <= kHighScorePlaces; ++i) changed.append({i, list[static_cast<std::size_t>(i - 1)].Encode()});
+    if (!file.WriteTogether(changed)) {
+      qWarning() << "High scores: cannot write" << path << file.LastError();
+      return notice ? notKept(file.LastError()) : HighScoreResult::Failed;
+    }
   }
   if (place) *place = at;
   return HighScoreResult::Entered;

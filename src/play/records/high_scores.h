@@ -53,6 +53,7 @@ struct HighScoreFile {
   QString reason;         // Damaged: what is wrong; Unreadable: the system's reason; ExtraBytes: what failed
   QString keptAside;      // Damaged: where the file now lies, ExtraBytes: its copy; empty when not made
   qint64 extraBytes = 0;  // the bytes after the last whole place
+  int wholePlaces = 0;    // ExtraBytes: the whole places before them
   // What the user is told: empty for Read and Missing.
   QString Text(const QString& path) const;
 };
@@ -67,9 +68,11 @@ inline constexpr char kScoreNotKeptText[] = "The score of this game could not be
 // GameTime and writes the places that changed. *place gets the place, or
 // kNotRanked. On a read failure the file is left as it was. A damaged file
 // is kept aside and a new list begins with the game; a file with bytes
-// after its last whole place keeps its places. *notice gets what the user
-// is to be told of these, and of a score that could not be kept because the
-// file cannot be read or opened (why, in the system's words).
+// after its last whole place keeps its places. Where no file was, none is
+// made unless the list is written whole. *notice gets what the user is to
+// be told of these, and of a score that could not be kept because the file
+// cannot be read, opened or written (why, in the system's words); without
+// a notice a failed write is told to failures.
 HighScoreResult EnterHighScore(const QString& path, const HighScoreRecord& entry, int* place = nullptr,
                                platform::WriteFailures* failures = nullptr, QString* notice = nullptr);
 

@@ -29,6 +29,32 @@ PlayerRecord PlayerRecord::Decode(const QByteArray& bytes) {
   return r;
 }
 
+int PlayerRecord::WholeFieldsLength(int length) {
+  static constexpr int kFieldStarts[] = {kNameOffset,
+                                         kTextFontSizeOffset,
+                                         kBackgroundNameOffset,
+                                         kCurrentStructureOffset,
+                                         kThinkLevelOffset,
+                                         kAnimSpeedOffset,
+                                         kSoundOnOffset,
+                                         kNoIntroMusicOffset,
+                                         kCardSoundSetOffset,
+                                         kCardDeckOffset,
+                                         kCardBackOffset,
+                                         kFontColorOffset,
+                                         kMatColorOffset,
+                                         kReserved86Offset,
+                                         kWoodPlaceHoldersOffset,
+                                         kReserved92Offset,
+                                         kFirstPlayerRuleOffset,
+                                         kScoresOffset,
+                                         kPlayerRecordLength};
+  int whole = 0;
+  for (const int start : kFieldStarts)
+    if (start <= length) whole = start;
+  return whole;
+}
+
 QByteArray PlayerRecord::Encode() const {
   QByteArray bytes(kPlayerRecordLength, '\0');
   platform::ByteWriter out(bytes);

@@ -105,6 +105,10 @@ struct PlayerRecord {
   // The first kPlayerRecordLength bytes; a shorter input gives the zero
   // record PlayerRecord{}.
   static PlayerRecord Decode(const QByteArray& bytes);
+  // How many of a record's first `length` bytes hold whole fields: what a
+  // record cut short can keep without a value half read. The statistics
+  // count as one field, so that none of them is kept beside others lost.
+  static int WholeFieldsLength(int length);
   // Exactly kPlayerRecordLength bytes.
   QByteArray Encode() const;
 

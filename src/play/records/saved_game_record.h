@@ -30,6 +30,7 @@ constexpr int kLatestTurnRecord = 14;      // the latest turn start
 constexpr int kTutorialRecord = 15;        // the tutorial's game, shipped, never written
 constexpr int kSlotStartOffset = 20;       // slot n's game start is record n + 20
 constexpr int SlotStartRecord(int slot) { return slot + kSlotStartOffset; }
+constexpr int kSavedGamesFileRecords = SlotStartRecord(kLastSaveSlot);  // the game writes no record after it
 
 // Move file: record 1 the start of the human's turn, n + 1 after his n-th move.
 constexpr int kFirstMoveRecord = 1;

@@ -57,13 +57,13 @@ void ShowTurnStatus(const PlayState& state, bool online, table::TableView& view)
   using table::TableImage;
   if (state.CurrentTurn == table::Turn::Local) {
     view.SetLabel(table::TableLabel::lblTurn, kYourTurnText);
-    view.SetImageVisible(TableImage::ImgTurn1, true);
-    view.SetImageVisible(TableImage::ImgTurn2, false);
+    view.SetImageVisible(TableImage::imgTurnPlayer, true);
+    view.SetImageVisible(TableImage::imgTurnOpponent, false);
     return;
   }
   if (!online && !state.TutorialMode) view.SetLabel(table::TableLabel::lblTurn, kNotYourTurnText);
-  view.SetImageVisible(TableImage::ImgTurn2, true);
-  view.SetImageVisible(TableImage::ImgTurn1, false);
+  view.SetImageVisible(TableImage::imgTurnOpponent, true);
+  view.SetImageVisible(TableImage::imgTurnPlayer, false);
 }
 
 QString FileNameCharactersText() {

@@ -55,13 +55,13 @@ FrmPlay::FrmPlay(const table::CardTableServices& services, PlayState& state, con
   setWindowTitle(kProgramTitle);
   if (!pictures.icon.isNull()) setWindowIcon(QIcon(QPixmap::fromImage(pictures.icon)));
 
-  StatusBar1 = new StatusBar(this);
-  connect(StatusBar1, &StatusBar::mouseDown, this,
-          [this](Qt::MouseButton button, Qt::KeyboardModifiers, int x, int) { StatusBar1_MouseDown(button, x); });
-  connect(StatusBar1, &StatusBar::panelClick, this, [this](int panel) { StatusBar1_PanelClick(panel); });
+  sbrStatus = new StatusBar(this);
+  connect(sbrStatus, &StatusBar::mouseDown, this,
+          [this](Qt::MouseButton button, Qt::KeyboardModifiers, int x, int) { sbrStatus_MouseDown(button, x); });
+  connect(sbrStatus, &StatusBar::panelClick, this, [this](int panel) { sbrStatus_PanelClick(panel); });
 
-  Timer1.setInterval(kClockTickMs);
-  connect(&Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+  tmrClock.setInterval(kClockTickMs);
+  connect(&tmrClock, &QTimer::timeout, this, [this] { tmrClock_Timer(); });
   tmrResize.setInterval(kResizeDelayMs);
   connect(&tmrResize, &QTimer::timeout, this, [this] { tmrResize_Timer(); });
   frameWatch_.setInterval(kFrameCheckMs);
@@ -134,8 +134,8 @@ void FrmPlay::SetTabCount(int pile, const QString& text) {
 void FrmPlay::SetImageVisible(table::TableImage image, bool visible) {
   QWidget* control = nullptr;
   switch (image) {
-    case table::TableImage::ImgTurn1: control = ImgTurn1; break;
-    case table::TableImage::ImgTurn2: control = ImgTurn2; break;
+    case table::TableImage::imgTurnPlayer: control = imgTurnPlayer; break;
+    case table::TableImage::imgTurnOpponent: control = imgTurnOpponent; break;
     case table::TableImage::imgIcon: control = imgIcon; break;
     case table::TableImage::cmdDone: control = cmdDone; break;
     case table::TableImage::cmdDeal: control = cmdDeal; break;
@@ -168,34 +168,34 @@ void FrmPlay::SetCardFrameVisible(int index, bool visible) {
 
 void FrmPlay::SetCardFrameBackStyle(int index, int backStyle) { SetFrameBackStyle(index, backStyle); }
 
-void FrmPlay::SetStatusPanel(int panel, const QString& text) { StatusBar1->SetText(panel, text); }
+void FrmPlay::SetStatusPanel(int panel, const QString& text) { sbrStatus->SetText(panel, text); }
 
 void FrmPlay::StartClock() { StartClockAt(0); }
 
 void FrmPlay::StartClockAt(double elapsedSeconds) {
   clock.Start(elapsedSeconds);
   fraPause->hide();
-  Timer1.start();
-  Timer1_Timer();
+  tmrClock.start();
+  tmrClock_Timer();
 }
 
 std::int64_t FrmPlay::ElapsedSeconds() const { return clock.ElapsedSeconds(); }
 
 void FrmPlay::StopClock() {
-  Timer1.stop();
+  tmrClock.stop();
   clock.Stop();
 }
 
-void FrmPlay::SetStatusPanelToolTip(int panel, const QString& text) { StatusBar1->SetToolTip(panel, text); }
+void FrmPlay::SetStatusPanelToolTip(int panel, const QString& text) { sbrStatus->SetToolTip(panel, text); }
 
 void FrmPlay::ShowMusicUnavailable(const QString& reason) {
   musicUnavailableText_ = reason;
-  StatusBar1->SetText(kPanelMusic, media::kNoMusicText);
-  StatusBar1->SetToolTip(kPanelMusic, reason);
+  sbrStatus->SetText(kPanelMusic, media::kNoMusicText);
+  sbrStatus->SetToolTip(kPanelMusic, reason);
   // The panel grows to hold its text; the player's panel gives way.
-  const int needed = StatusBar1->fontMetrics().horizontalAdvance(QString(media::kNoMusicText)) + 10;
-  if (StatusBar1->Width(kPanelMusic) < needed) {
-    StatusBar1->SetWidth(kPanelMusic, needed);
+  const int needed = sbrStatus->fontMetrics().horizontalAdvance(QString(media::kNoMusicText)) + 10;
+  if (sbrStatus->Width(kPanelMusic) < needed) {
+    sbrStatus->SetWidth(kPanelMusic, needed);
     SizeStatusBar();
   }
 }
@@ -394,25 +394,25 @@ void FrmPlay::LayoutTable() {
 }
 
 void FrmPlay::PlaceStatusBar() {
-  StatusBar1->setGeometry(0, height() - StatusBar1->height(), width(), StatusBar1->height());
-  StatusBar1->raise();
+  sbrStatus->setGeometry(0, height() - sbrStatus->height(), width(), sbrStatus->height());
+  sbrStatus->raise();
 }
 
 void FrmPlay::SizeStatusBar() {
   if (state_.StartingUp) return;
   const int available = WindowMaximized ? screen_.widthPixels : width();
   int others = 0;
-  for (int i = 2; i <= StatusBar1->PanelCount(); ++i) others += StatusBar1->Width(i);
-  StatusBar1->SetWidth(kPanelPlayer, std::max(0, available - others));
-  MusicPanelLeft = StatusBar1->Left(kPanelMusic);
-  MusicPanelWidth = StatusBar1->Width(kPanelMusic);
-  MatchPanelLeft = StatusBar1->Left(kPanelMatch);
-  MatchPanelWidth = StatusBar1->Width(kPanelMatch);
+  for (int i = 2; i <= sbrStatus->PanelCount(); ++i) others += sbrStatus->Width(i);
+  sbrStatus->SetWidth(kPanelPlayer, std::max(0, available - others));
+  MusicPanelLeft = sbrStatus->Left(kPanelMusic);
+  MusicPanelWidth = sbrStatus->Width(kPanelMusic);
+  MatchPanelLeft = sbrStatus->Left(kPanelMatch);
+  MatchPanelWidth = sbrStatus->Width(kPanelMatch);
 }
 
 // ---- Status bar ----
 
-void FrmPlay::StatusBar1_MouseDown(Qt::MouseButton button, int x) {
+void FrmPlay::sbrStatus_MouseDown(Qt::MouseButton button, int x) {
   TopLevelCommand command(wait_, playState_, this);
   if (button != Qt::RightButton) return;
   if (x >= MusicPanelLeft && x < MusicPanelLeft + MusicPanelWidth) {
@@ -435,16 +435,16 @@ void FrmPlay::StatusBar1_MouseDown(Qt::MouseButton button, int x) {
                                        around_.match->OppMatchScore());
   if (!points) return;
   around_.match->SetMatchPoints(*points);
-  StatusBar1->SetText(kPanelMatch, MatchPanelText(*points));
+  sbrStatus->SetText(kPanelMatch, MatchPanelText(*points));
 }
 
-void FrmPlay::StatusBar1_PanelClick(int panel) {
+void FrmPlay::sbrStatus_PanelClick(int panel) {
   TopLevelCommand command(wait_, playState_, this);
   if (IgnorePanelClick) {
     IgnorePanelClick = false;
     return;
   }
-  const QString key = StatusBar1->Key(panel);
+  const QString key = sbrStatus->Key(panel);
   if (key == "Undo") {
     around_.menus->KeyShortcut(platform::kVkBackspace, 0);
   } else if (key == "Elapsed") {
@@ -485,15 +485,15 @@ FrmPlay::InSight FrmPlay::PlacesInSight() const {
     add(w);
   add(cmdDeal);
   add(cmdDone);
-  add(StatusBar1);
+  add(sbrStatus);
   places = &sights.lines;
-  for (const QWidget* w : {lblMessage, lblTurn, StatusMsg, lblWAIT, ImgTurn1, ImgTurn2}) add(w);
+  for (const QWidget* w : {lblMessage, lblTurn, StatusMsg, lblWAIT, imgTurnPlayer, imgTurnOpponent}) add(w);
   return sights;
 }
 
 // ---- Clock and pause ----
 
-void FrmPlay::Timer1_Timer() { StatusBar1->SetText(StatusBar1->PanelCount() - 1, clock.ShownText()); }
+void FrmPlay::tmrClock_Timer() { sbrStatus->SetText(sbrStatus->PanelCount() - 1, clock.ShownText()); }
 
 void FrmPlay::PauseTiming() {
   if (state_.CurrentTurn != table::Turn::Local) return;
@@ -504,23 +504,23 @@ void FrmPlay::PauseTiming() {
 void FrmPlay::SetPauseFrozen(bool pause) {
   if (pause) {
     if (!clock.Pause()) return;
-    Timer1.stop();
+    tmrClock.stop();
     if (!isMinimized()) {
       fraPause->raise();
       fraPause->show();
     }
   } else if (clock.Resume()) {
     fraPause->hide();
-    Timer1.start();
+    tmrClock.start();
   }
 }
 
 void FrmPlay::ClearTableFrame() {
-  StatusBar1->SetText(kPanelElapsed, QString());
-  StatusBar1->SetText(kPanelPlayerCards, QString());
-  StatusBar1->SetText(kPanelOpponentCards, QString());
-  StatusBar1->SetText(kPanelPlayer, settings_.PlayerName);
-  Timer1.stop();
+  sbrStatus->SetText(kPanelElapsed, QString());
+  sbrStatus->SetText(kPanelPlayerCards, QString());
+  sbrStatus->SetText(kPanelOpponentCards, QString());
+  sbrStatus->SetText(kPanelPlayer, settings_.PlayerName);
+  tmrClock.stop();
   clock.Reset();
   fraPause->hide();
   minimisePaused_ = false;

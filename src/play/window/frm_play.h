@@ -138,8 +138,8 @@ class FrmPlay : public table::CardTable, public table::TableView {
   // The frame.
   void LayoutTable();
   void SizeStatusBar() override;
-  void StatusBar1_MouseDown(Qt::MouseButton button, int x);
-  void StatusBar1_PanelClick(int panel);
+  void sbrStatus_MouseDown(Qt::MouseButton button, int x);
+  void sbrStatus_PanelClick(int panel);
   // What a window opened over the table must leave in sight, on the screen:
   // first the title bar, the menu, every pile with its caption and count,
   // the buttons and the status bar; then the message lines (where their
@@ -152,13 +152,13 @@ class FrmPlay : public table::CardTable, public table::TableView {
   // Music cannot play here: the Music panel says so, its tip and a left
   // click on it tell why.
   void ShowMusicUnavailable(const QString& reason);
-  void Timer1_Timer();
+  void tmrClock_Timer();
   void tmrResize_Timer();
   void PauseTiming();
   void Form_Resize();
 
-  StatusBar* StatusBar1 = nullptr;
-  QTimer Timer1;     // the clock's tick
+  StatusBar* sbrStatus = nullptr;
+  QTimer tmrClock;   // the clock's tick
   QTimer tmrResize;  // the deferred relayout
   GameClock clock;
   bool IgnorePanelClick = false;

@@ -533,7 +533,7 @@ void MenuCommands::HelpMenu(int row, int choice) {
 }
 
 void MenuCommands::ToggleStatusBar() {
-  StatusBar* bar = s_.frmPlay.StatusBar1;
+  StatusBar* bar = s_.frmPlay.sbrStatus;
   bar->setVisible(bar->isHidden());
 }
 

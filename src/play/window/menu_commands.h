@@ -248,6 +248,10 @@ class MenuCommands : public QObject, public ShortcutKeys, public MenuPanel, publ
   void ShowPanel();
   void ToggleStatusBar();
   void SwitchPlaceHolders();
+  // The shortcuts by the keys held with them: none, Ctrl, Ctrl and Shift.
+  void PlainKey(int KeyCode);
+  void CtrlKey(int KeyCode);
+  void CtrlShiftKey(int KeyCode);
   void DeveloperKey(int KeyCode);
   // The developer view's message of the tableau cards window's sizes.
   void ShowWindowSizes();

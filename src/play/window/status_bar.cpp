@@ -23,7 +23,7 @@ constexpr int kPanelTextRoom = 2 + 4 + 2;
 }  // namespace
 
 StatusBar::StatusBar(QWidget* parent) : QWidget(parent) {
-  setObjectName("StatusBar1");
+  setObjectName("sbrStatus");
   panels_ = {
       {"Player", "", 200},
       {"PlayerCards", "", 110},

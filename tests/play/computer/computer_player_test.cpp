@@ -62,8 +62,8 @@ TEST_F(ComputerTurn, WithNoMoveTheHandCardIsDiscardedAndTheTurnHandedBack) {
   EXPECT_FALSE(rig.state.ComputerThinking);
   EXPECT_EQ(rig.sfx.effects.back(), play::kYourTurnEffect);
   EXPECT_EQ(rig.view.Label(TableLabel::lblTurn), play::kYourTurnLine);
-  EXPECT_TRUE(rig.view.images[TableImage::ImgTurn1]);
-  EXPECT_FALSE(rig.view.images[TableImage::ImgTurn2]);
+  EXPECT_TRUE(rig.view.images[TableImage::imgTurnPlayer]);
+  EXPECT_FALSE(rig.view.images[TableImage::imgTurnOpponent]);
   EXPECT_EQ(rig.hooks.backups, 1);
   EXPECT_EQ(rig.hooks.moveRecords, std::vector<int>{1});
   EXPECT_EQ(rig.state.TempMoveNumber, 1);

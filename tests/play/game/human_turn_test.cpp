@@ -223,7 +223,7 @@ TEST_F(HumanTurnTest, DragsCardsToEachKindOfPileAndEndsTheTurnOnTheOwnWaste) {
   EXPECT_FALSE(state.ComputerThinking);
   EXPECT_FALSE(guard.IsRunning(Activity::Move));
   EXPECT_EQ(frmPlay->lblTurn->text(), "Your turn");
-  EXPECT_FALSE(frmPlay->ImgTurn1->isHidden());
+  EXPECT_FALSE(frmPlay->imgTurnPlayer->isHidden());
 }
 
 TEST_F(HumanTurnTest, ARefusedDropSlidesHomeWithItsMessage) {

@@ -127,7 +127,7 @@ TEST_F(NewGameTest, HumanFirstDealsAndWritesTheFirstMoveRecord) {
   EXPECT_FALSE(state.AbortComputerTurn);
   EXPECT_FALSE(stalemateDeclared);
   EXPECT_EQ(state.TempMoveNumber, 1);
-  EXPECT_TRUE(view.images[TableImage::ImgTurn1]);
+  EXPECT_TRUE(view.images[TableImage::imgTurnPlayer]);
   EXPECT_FALSE(view.images[TableImage::cmdDeal]);
   EXPECT_EQ(game.computerTurns, 0);
   // Move record 1 holds the dealt table.
@@ -146,7 +146,7 @@ TEST_F(NewGameTest, ComputerFirstPlaysItsTurnAndEmptiesAnUntouchedFirstPlayerMes
   EXPECT_TRUE(game.thinkingDuringTurn);
   EXPECT_FALSE(game.abortSeenByTurn);
   EXPECT_FALSE(state.ComputerThinking);
-  EXPECT_TRUE(view.images[TableImage::ImgTurn1]);
+  EXPECT_TRUE(view.images[TableImage::imgTurnPlayer]);
   EXPECT_EQ(view.Label(TableLabel::lblMessage), "");
 
   // A message written during the turn stays.
@@ -241,7 +241,7 @@ TEST_F(NewGameTest, TheRemotesDealResumesAHandedOverTableAsItStands) {
   EXPECT_EQ(game.redraws, 1);
   EXPECT_EQ(sfx.effects, std::vector<int>{kHandOverEffect});
   EXPECT_EQ(view.Label(TableLabel::lblTurn), kYourTurnText);
-  EXPECT_TRUE(view.images[TableImage::ImgTurn1]);
+  EXPECT_TRUE(view.images[TableImage::imgTurnPlayer]);
   s.network = nullptr;
 }
 

@@ -4,10 +4,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <limits>
+#include <sys/wait.h>
 
 #include "platform/recordfile.h"
+#include "platform/write_failures.h"
+#include "support/child_process.h"
+#include "support/fake_ui.h"
 
 namespace play {
 namespace {
@@ -294,6 +299,50 @@ TEST_F(HighScoreFileTest, AFullListWithBytesAfterItIsToldOnceAndCutBack) {
   EXPECT_EQ(again.state, HighScoreFile::State::Read);
   EXPECT_EQ(again.Text(Path()), QString());
   EXPECT_EQ(again.list, FullList());
+
+  // Too few bytes for a single place: nothing is said to be kept.
+  {
+    QFile f(Path());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("\x01\x02\x03", 3);
+  }
+  const QString text = ReadHighScoreFile(Path()).Text(Path());
+  EXPECT_TRUE(text.contains("(3 bytes, too few for one place).\r\n\r\nIt held no game.")) << text.toStdString();
+}
+
+// A score that cannot be written (past the file-size limit, as on a full
+// disk) is told once, in the game's notice, with the file and the system's
+// reason, even after a box about a full disk told the cause; no file is
+// left where none was, and a list that was there stays whole.
+TEST_F(HighScoreFileTest, AScoreThatCannotBeWrittenIsToldAndLeavesTheFileAsItWas) {
+  QByteArray three;
+  for (std::size_t i = 0; i < 3; ++i) three += FullList()[i].Encode();
+  const QString listed = dir.filePath("listed.sav");
+  {
+    QFile f(listed);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(three), three.size());
+  }
+  const int status = testing_support::InChildUnderFileSizeLimit(400, [&] {
+    platform::FakeUi ui;
+    platform::WriteFailures failures(ui);
+    failures.CauseTold("File too large");
+    for (const QString& path : {Path(), listed}) {
+      QString notice;
+      if (EnterHighScore(path, Entry(250, 60), nullptr, &failures, &notice) != HighScoreResult::Failed) return 10;
+      if (!notice.startsWith(kScoreNotKeptText) || !notice.contains("\r\n" + path + "\r\n") ||
+          !notice.endsWith(": File too large"))
+        return 11;
+    }
+    return ui.boxes.empty() ? 0 : 12;
+  });
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_FALSE(QFileInfo::exists(Path()));
+  QFile f(listed);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), three);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"listed.sav"});
 }
 
 }  // namespace

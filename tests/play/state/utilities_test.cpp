@@ -45,16 +45,16 @@ TEST(Utilities, ShowTurnStatus) {
     state.CurrentTurn = table::Turn::Local;
     ShowTurnStatus(state, false, view);
     EXPECT_EQ(view.Label(TableLabel::lblTurn), "\r\nIt's still your turn.");
-    EXPECT_TRUE(view.images[TableImage::ImgTurn1]);
-    EXPECT_FALSE(view.images[TableImage::ImgTurn2]);
+    EXPECT_TRUE(view.images[TableImage::imgTurnPlayer]);
+    EXPECT_FALSE(view.images[TableImage::imgTurnOpponent]);
   }
   {
     FakeTableView view;
     state.CurrentTurn = table::Turn::None;  // no game, offline
     ShowTurnStatus(state, false, view);
     EXPECT_EQ(view.Label(TableLabel::lblTurn), "\r\nIt's NOT your turn.");
-    EXPECT_TRUE(view.images[TableImage::ImgTurn2]);
-    EXPECT_FALSE(view.images[TableImage::ImgTurn1]);
+    EXPECT_TRUE(view.images[TableImage::imgTurnOpponent]);
+    EXPECT_FALSE(view.images[TableImage::imgTurnPlayer]);
   }
   for (bool tutorial : {false, true}) {
     FakeTableView view;
@@ -63,7 +63,7 @@ TEST(Utilities, ShowTurnStatus) {
     state.TutorialMode = tutorial;
     ShowTurnStatus(state, /*online=*/!tutorial, view);
     EXPECT_EQ(view.Label(TableLabel::lblTurn), "kept");
-    EXPECT_TRUE(view.images[TableImage::ImgTurn2]);
+    EXPECT_TRUE(view.images[TableImage::imgTurnOpponent]);
   }
 }
 

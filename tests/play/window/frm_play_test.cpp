@@ -107,13 +107,13 @@ TEST_F(FrmPlayTest, FitsTheWindowAndPlacesTheTable) {
   EXPECT_EQ(frmPlay->picOpponent[2]->pos(), QPoint(107, 63));
   EXPECT_EQ(frmPlay->picPlayer[2]->pos(), QPoint(740, 451));
   EXPECT_EQ(frmPlay->TableBottom(), 783 - 57);
-  EXPECT_EQ(frmPlay->StatusBar1->Text(play::kPanelPlayer), "Ann");
-  EXPECT_EQ(frmPlay->StatusBar1->geometry().bottom(), frmPlay->height() - 1);
+  EXPECT_EQ(frmPlay->sbrStatus->Text(play::kPanelPlayer), "Ann");
+  EXPECT_EQ(frmPlay->sbrStatus->geometry().bottom(), frmPlay->height() - 1);
   // The first panel takes the width the others leave.
   int total = 0;
-  for (int i = 1; i <= frmPlay->StatusBar1->PanelCount(); ++i) total += frmPlay->StatusBar1->Width(i);
+  for (int i = 1; i <= frmPlay->sbrStatus->PanelCount(); ++i) total += frmPlay->sbrStatus->Width(i);
   EXPECT_EQ(total, frmPlay->width());
-  EXPECT_EQ(frmPlay->MusicPanelLeft, frmPlay->StatusBar1->Left(play::kPanelMusic));
+  EXPECT_EQ(frmPlay->MusicPanelLeft, frmPlay->sbrStatus->Left(play::kPanelMusic));
 }
 
 TEST_F(FrmPlayTest, DealsBothDecksOntoTheTable) {
@@ -146,14 +146,14 @@ TEST_F(FrmPlayTest, DealsBothDecksOntoTheTable) {
 
   frmPlay->StartClock();
   now += 125;
-  frmPlay->Timer1_Timer();
+  frmPlay->tmrClock_Timer();
   frmPlay->lblTurn->setText("Your turn");
-  frmPlay->ImgTurn1->show();
+  frmPlay->imgTurnPlayer->show();
   frmPlay->show();
   const QImage shot = frmPlay->grab().toImage();
   const QString path = QDir(MARROWDALE_BINARY_DIR).filePath("table-dealt.png");
   ASSERT_TRUE(shot.save(path));
-  EXPECT_EQ(frmPlay->StatusBar1->Text(play::kPanelElapsed), "00:02:05");
+  EXPECT_EQ(frmPlay->sbrStatus->Text(play::kPanelElapsed), "00:02:05");
 }
 
 TEST_F(FrmPlayTest, ThePlayerPausesTheClockOnlyInHisOwnTurn) {
@@ -167,10 +167,10 @@ TEST_F(FrmPlayTest, ThePlayerPausesTheClockOnlyInHisOwnTurn) {
   frmPlay->PauseTiming();
   EXPECT_TRUE(frmPlay->clock.GamePaused);
   EXPECT_FALSE(frmPlay->fraPause->isHidden());
-  EXPECT_FALSE(frmPlay->Timer1.isActive());
+  EXPECT_FALSE(frmPlay->tmrClock.isActive());
   now += 600;
   // A click on the Elapsed panel resumes.
-  frmPlay->StatusBar1_PanelClick(play::kPanelElapsed);
+  frmPlay->sbrStatus_PanelClick(play::kPanelElapsed);
   EXPECT_FALSE(frmPlay->clock.GamePaused);
   EXPECT_TRUE(frmPlay->fraPause->isHidden());
   EXPECT_EQ(frmPlay->ElapsedSeconds(), 30);
@@ -189,7 +189,7 @@ TEST_F(FrmPlayTest, ClearingOrDealingEndsAPause) {
   EXPECT_FALSE(frmPlay->clock.GamePaused);
   EXPECT_EQ(frmPlay->clock.PauseStartTime, 0);
   EXPECT_TRUE(frmPlay->fraPause->isHidden());
-  EXPECT_TRUE(frmPlay->StatusBar1->Text(play::kPanelElapsed).isEmpty());
+  EXPECT_TRUE(frmPlay->sbrStatus->Text(play::kPanelElapsed).isEmpty());
 
   state.CurrentTurn = table::Turn::Local;
   frmPlay->StartClock();
@@ -197,7 +197,7 @@ TEST_F(FrmPlayTest, ClearingOrDealingEndsAPause) {
   frmPlay->StartClockAt(3600);
   EXPECT_FALSE(frmPlay->clock.GamePaused);
   EXPECT_TRUE(frmPlay->fraPause->isHidden());
-  EXPECT_EQ(frmPlay->StatusBar1->Text(play::kPanelElapsed), "01:00:00");
+  EXPECT_EQ(frmPlay->sbrStatus->Text(play::kPanelElapsed), "01:00:00");
 }
 
 TEST_F(FrmPlayTest, MinimisingDuringTheOpponentsTurnDoesNotPauseOnRestore) {
@@ -209,7 +209,7 @@ TEST_F(FrmPlayTest, MinimisingDuringTheOpponentsTurnDoesNotPauseOnRestore) {
   state.CurrentTurn = table::Turn::Local;  // the computer finished while the window was down
   frmPlay->setWindowState(Qt::WindowNoState);
   EXPECT_FALSE(frmPlay->clock.GamePaused);
-  EXPECT_TRUE(frmPlay->Timer1.isActive());
+  EXPECT_TRUE(frmPlay->tmrClock.isActive());
 
   // In the player's own turn the minimise pauses and the restore resumes.
   frmPlay->setWindowState(Qt::WindowMinimized);
@@ -299,17 +299,17 @@ TEST_F(FrmPlayTest, SmallWindowsGrowToTheMinimumSize) {
 }
 
 TEST_F(FrmPlayTest, StatusBarPanels) {
-  frmPlay->StatusBar1_PanelClick(play::kPanelUndo);
+  frmPlay->sbrStatus_PanelClick(play::kPanelUndo);
   EXPECT_EQ(neighbours.keys, (std::vector<std::pair<int, int>>{{8, 0}}));
-  frmPlay->StatusBar1_PanelClick(play::kPanelMusic);
+  frmPlay->sbrStatus_PanelClick(play::kPanelMusic);
   EXPECT_FALSE(neighbours.playing);
   EXPECT_TRUE(neighbours.stopMusic);
 
   neighbours.musicUnavailable = true;
   frmPlay->ShowMusicUnavailable("No sound output here.");
-  EXPECT_EQ(frmPlay->StatusBar1->Text(play::kPanelMusic), "No music");
-  EXPECT_EQ(frmPlay->StatusBar1->ToolTip(play::kPanelMusic), "No sound output here.");
-  frmPlay->StatusBar1_PanelClick(play::kPanelMusic);
+  EXPECT_EQ(frmPlay->sbrStatus->Text(play::kPanelMusic), "No music");
+  EXPECT_EQ(frmPlay->sbrStatus->ToolTip(play::kPanelMusic), "No sound output here.");
+  frmPlay->sbrStatus_PanelClick(play::kPanelMusic);
   ASSERT_EQ(ui.boxes.size(), 1u);
   EXPECT_EQ(ui.boxes[0].title, "Music Unavailable");
   EXPECT_EQ(ui.boxes[0].text, "No sound output here.");
@@ -318,70 +318,70 @@ TEST_F(FrmPlayTest, StatusBarPanels) {
   // ends it is not a Music panel click.
   neighbours.stopMusic = false;
   neighbours.musicUnavailable = false;
-  frmPlay->StatusBar1_MouseDown(Qt::RightButton, frmPlay->MusicPanelLeft + 2);
+  frmPlay->sbrStatus_MouseDown(Qt::RightButton, frmPlay->MusicPanelLeft + 2);
   EXPECT_EQ(neighbours.musicMenus, 1);
-  frmPlay->StatusBar1_PanelClick(play::kPanelMusic);
+  frmPlay->sbrStatus_PanelClick(play::kPanelMusic);
   EXPECT_FALSE(neighbours.stopMusic);
 }
 
 TEST_F(FrmPlayTest, GameOverControls) {
   frmPlay->StartClock();
   now += 42;
-  frmPlay->SetImageVisible(TableImage::ImgTurn2, true);
+  frmPlay->SetImageVisible(TableImage::imgTurnOpponent, true);
   frmPlay->SetImageVisible(TableImage::cmdDone, false);
   frmPlay->SetImageVisible(TableImage::imgIcon, false);
   frmPlay->SetImageVisible(TableImage::cmdDeal, true);
   EXPECT_TRUE(frmPlay->cmdDone->isHidden());
   EXPECT_TRUE(frmPlay->imgIcon->isHidden());
   EXPECT_FALSE(frmPlay->cmdDeal->isHidden());
-  EXPECT_FALSE(frmPlay->ImgTurn2->isHidden());
+  EXPECT_FALSE(frmPlay->imgTurnOpponent->isHidden());
 
   frmPlay->SetLabelVisible(TableLabel::lblWAIT, false);
   EXPECT_TRUE(frmPlay->lblWAIT->isHidden());
 
   frmPlay->StopClock();
   now += 100;
-  EXPECT_FALSE(frmPlay->Timer1.isActive());
+  EXPECT_FALSE(frmPlay->tmrClock.isActive());
   EXPECT_EQ(frmPlay->ElapsedSeconds(), 42);
 
   frmPlay->ShowLogo(true);
   EXPECT_EQ(neighbours.logo.back(), true);
 
   frmPlay->SetStatusPanelToolTip(play::kPanelMatch, "Match Points to reach");
-  EXPECT_EQ(frmPlay->StatusBar1->ToolTip(play::kPanelMatch), "Match Points to reach");
+  EXPECT_EQ(frmPlay->sbrStatus->ToolTip(play::kPanelMatch), "Match Points to reach");
   frmPlay->SetStatusPanelToolTip(play::kPanelMatch, "");
-  EXPECT_EQ(frmPlay->StatusBar1->ToolTip(play::kPanelMatch), "");
+  EXPECT_EQ(frmPlay->sbrStatus->ToolTip(play::kPanelMatch), "");
 }
 
 TEST_F(FrmPlayTest, MatchPointsFromTheStatusBar) {
   const int x = frmPlay->MatchPanelLeft + 2;
   ui.QueueAnswer(platform::vbYes);
   ui.QueueInput(QString("1e300"));
-  frmPlay->StatusBar1_MouseDown(Qt::RightButton, x);
+  frmPlay->sbrStatus_MouseDown(Qt::RightButton, x);
   EXPECT_EQ(neighbours.matchPoints, 100);
   ui.QueueAnswer(platform::vbYes);
   ui.QueueInput(QString("61"));
-  frmPlay->StatusBar1_MouseDown(Qt::RightButton, x);
+  frmPlay->sbrStatus_MouseDown(Qt::RightButton, x);
   EXPECT_EQ(neighbours.matchPoints, 100);
   ui.QueueAnswer(platform::vbYes);
   ui.QueueInput(QString("150"));
-  frmPlay->StatusBar1_MouseDown(Qt::RightButton, x);
+  frmPlay->sbrStatus_MouseDown(Qt::RightButton, x);
   EXPECT_EQ(neighbours.matchPoints, 150);
-  EXPECT_EQ(frmPlay->StatusBar1->Text(play::kPanelMatch), "Match:  150 pts");
+  EXPECT_EQ(frmPlay->sbrStatus->Text(play::kPanelMatch), "Match:  150 pts");
   ASSERT_EQ(ui.prompts.size(), 3u);
   EXPECT_EQ(ui.prompts[2].prompt, "Enter Match Points:");
   EXPECT_EQ(ui.prompts[2].defaultText, "100");
   EXPECT_EQ(ui.boxes[0].text, "Change # of points to play to?");
   EXPECT_EQ(ui.boxes[0].title, "Reset Match Points");
   // The click that follows is not a panel click.
-  frmPlay->StatusBar1_PanelClick(play::kPanelMatch);
+  frmPlay->sbrStatus_PanelClick(play::kPanelMatch);
   EXPECT_FALSE(frmPlay->IgnorePanelClick);
 
   ui.QueueAnswer(platform::vbNo);
-  frmPlay->StatusBar1_MouseDown(Qt::RightButton, x);
+  frmPlay->sbrStatus_MouseDown(Qt::RightButton, x);
   EXPECT_EQ(ui.prompts.size(), 3u);
   net.NetConnIndex = play::kNetPeerSocket;
-  frmPlay->StatusBar1_MouseDown(Qt::RightButton, x);
+  frmPlay->sbrStatus_MouseDown(Qt::RightButton, x);
   EXPECT_EQ(ui.boxes.size(), 4u);
 }
 
