@@ -11,7 +11,7 @@ QString MusicUnavailableText(MusicUnavailableCause cause) {
   switch (cause) {
     case MusicUnavailableCause::None: return {};
     case MusicUnavailableCause::NoAudioOutput:
-      return "The game cannot play music: the sound server's client library (libpulse-simple) is missing. "
+      return "The game cannot play music: the sound server's client library (libpulse) is missing. "
              "Install the package libpulse0 and start the game again.";
     case MusicUnavailableCause::NoMp3Decoder:
       return "The game cannot decode MP3 music: GStreamer's plug-ins are missing. Install the packages "

@@ -20,6 +20,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "media/mp3_playback.h"
@@ -139,6 +140,7 @@ class MusicWorker {
   qint64 readFrame_ = 0;  // where the decoder stands
   bool allRead_ = false;
   Clock::time_point zero_;  // when the song's first frame sounded, by the clock
+  bool resumes_ = false;    // the song has gone on by the clock since it started
   std::optional<Clock::time_point> nextTry_;
   int tries_ = 0;                   // asks left since the server was seen to come back
   std::optional<QString> refusal_;  // why the song cannot be played, not yet told
@@ -158,7 +160,7 @@ class QtMusicPlayer : public MusicPlayer {
       link_->quit = true;
     }
     link_->wake.notify_one();
-    thread_.reset();
+    if (thread_.joinable()) thread_.join();
   }
 
   MusicUnavailableCause Availability() override {
@@ -248,9 +250,9 @@ class QtMusicPlayer : public MusicPlayer {
       link->wake.notify_one();
     });
     const std::vector<QString> sockets = platform::SoundServerSockets();
-    thread_ = std::make_unique<platform::PlayerThread>(
-        [link = link_, player = this, server = server_, output = output_, decoders = decoders_,
-         poll = sockets.empty()] { MusicWorker(link, player, server, output, decoders, poll).Run(); });
+    thread_ =
+        std::jthread([link = link_, player = this, server = server_, output = output_, decoders = decoders_,
+                      poll = sockets.empty()] { MusicWorker(link, player, server, output, decoders, poll).Run(); });
     if (sockets.empty()) return;
     // A server that starts makes its socket: the folders it appears in are
     // watched, the nearest that exists of each.
@@ -294,9 +296,9 @@ class QtMusicPlayer : public MusicPlayer {
   QObject answers_;    // the thread's answers run in its name
   QFileSystemWatcher watch_;
   std::vector<QString> sockets_;
-  std::shared_ptr<WorkerLink> link_;                // made with the thread, at the first song
-  std::shared_ptr<platform::MusicOutput> output_;   // the thread's, whose own thread a hanging server may hold
-  std::unique_ptr<platform::PlayerThread> thread_;  // last: leaving asks the thread to end first
+  std::shared_ptr<WorkerLink> link_;               // made with the thread, at the first song
+  std::shared_ptr<platform::MusicOutput> output_;  // the thread's, whose own thread a hanging server may hold
+  std::jthread thread_;                            // last: leaving asks the thread to end first
 };
 
 void MusicWorker::Run() {
@@ -320,9 +322,9 @@ void MusicWorker::Run() {
     if (command) Handle(*command);
     Update();
   }
-  // Nothing here waits for the server: the output's thread, which a
-  // hanging server may hold, is the player's to wait for, once this thread
-  // and the decoder's Qt objects are gone.
+  // Nothing here waits for the server: the output's thread, whose waits
+  // for it end when the output goes, is the player's to end, once this
+  // thread and the decoder's Qt objects are gone.
   decoder_.reset();
 }
 
@@ -357,6 +359,7 @@ void MusicWorker::Handle(const Command& c) {
     if (phase_ == Phase::Idle && !file_.isEmpty() && !OpenSong(false)) return;
     if (phase_ != Phase::Ready) return;
     zero_ = Clock::now();
+    resumes_ = false;
     StartOutput();
     return;
   }
@@ -424,6 +427,9 @@ void MusicWorker::Update() {
   }
   if (phase_ == Phase::Starting) {
     if (output_->Heard()) {
+      // A song's start is never cut: its clock starts when its stream is
+      // heard.
+      if (!resumes_) zero_ = Clock::now();
       const qint64 at = ClockFrame();
       const platform::SoundFormat asked = format_;
       if (!decoder_ && !OpenSong(false)) {
@@ -450,6 +456,9 @@ void MusicWorker::Update() {
         if (!decoder_->Seek(step)) break;
         readFrame_ = step;
       }
+      // A song that went on by the clock is heard where the clock stands,
+      // whatever the server holds before it.
+      if (resumes_) output_->KeepTo(zero_ + std::chrono::microseconds(readFrame_ * 1000000 / format_.sampleRate));
       allRead_ = false;
       phase_ = Phase::Audible;
       tries_ = 0;  // the server is back: a later loss starts afresh
@@ -506,6 +515,7 @@ void MusicWorker::Feed() {
 // hangs makes no new socket when it answers again.
 void MusicWorker::EnterClock() {
   phase_ = Phase::Clock;
+  resumes_ = true;
   bool waits = false;
   if (length_ < 0) {
     // A file that does not tell its length is counted once.

@@ -347,6 +347,7 @@ void Connection::Winsock1_Error(int index, int number, const QString& descriptio
   play::TopLevelCommand command(parts_.wait, parts_.state, parts_.mainWindow);
   play::NetState& net = parts_.net;
   if (!PeerSocket(index)) return;
+  GameEndsNow();
   platform::UiService& ui = parts_.ui;
   if (number == platform::kWsaHostNotFound && !Host() && net.SettingUp()) {
     // The typed address names no computer: the connect itself failed.
@@ -408,6 +409,7 @@ void Connection::LoadNetPlayerList() {
 void Connection::ShowStartPrompt() { SetStatus(TableLabel::StatusMsg, kStartPromptText, true); }
 
 void Connection::AskSaveAtEnd() {
+  GameEndsNow();
   if (parts_.state.CurrentTurn != table::Turn::None &&
       parts_.ui.MsgBox(kSaveAtEndText, platform::vbYesNo | platform::vbDefaultButton2, kSaveGameTitle) ==
           platform::vbYes) {

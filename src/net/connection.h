@@ -341,11 +341,20 @@ class Connection : public QObject,
   // The reactions (line_reactions.cpp).
   void GetMessage(int index, const NetMessage& m, qsizetype bytes);
   void RemoteReaction(int index, const NetMessage& m);
+  // The remote's reactions that take more than a line: the host's name, its
+  // new game and the end of its game.
+  void RemoteMeetsHost(const NetMessage& m);
+  void RemoteNewGame(const NetMessage& m);
+  void RemoteGameEnd(const NetMessage& m);
   void HostReaction(int index, const NetMessage& m);
   void OpenNetPlayerFile();
   void ProtocolViolation(int index, PeerFault fault);
   // The peer quit (GO) or is gone: the quit handling of this side, once.
   void PeerQuit(int index);
+  // The game ends the moment the end of the connection is known, before
+  // any box tells of it or a reaction waits its turn: its clock stands, and
+  // a deal under way stops with its cards taken off the table.
+  void GameEndsNow();
 
   // The chat (chat_exchange.cpp).
   FrmChat& Chat();

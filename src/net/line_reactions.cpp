@@ -13,6 +13,7 @@
 #include "platform/version.h"
 #include "platform/wait.h"
 #include "platform/winsock.h"
+#include "table/busy_guard.h"
 #include "table/game_state.h"
 #include "table/table_view.h"
 
@@ -70,6 +71,7 @@ void Connection::GetMessage(int index, const NetMessage& m, qsizetype bytes) {
       break;
     case kMsgGO:
       peerGone_ = true;  // nothing after it is read
+      GameEndsNow();
       break;
     default: break;
   }
@@ -95,35 +97,8 @@ void Connection::RemoteReaction(int index, const NetMessage& m) {
       SendNetMessage(IpAnswer(NetVersionText_), 0);
       net.NetConnIndex = play::kNetPeerSocket;
       break;
-    case kMsgNM:
-      net.OpponentName = m.text;
-      net.HostName = m.text;
-      SendNetMessage(NmLine(parts_.PlayerName), 0);
-      OpenNetPlayerFile();
-      if (!play::IsOnline(net.NetConnIndex)) return;
-      view.SetLabel(TableLabel::lblTurn, "You are connected to Host: " + net.OpponentName);
-      view.SetStatusPanel(1, parts_.PlayerName + " vs " + net.OpponentName);
-      Chat().SetLog("MD: You are connected to Host: " + net.OpponentName);
-      Chat().cmdSend->setEnabled(true);
-      break;
-    case kMsgGS:
-      if (m.value != kNoMatch) {
-        parts_.scores.MatchOn = true;
-        parts_.scores.MatchPoints = m.value;
-        parts_.scores.CurrentScores.MatchTarget = m.value;
-        parts_.game.CheckMatchComplete();
-      } else {
-        EndOnlineMatch();
-      }
-      view.ClearTable();
-      view.SetLabel(TableLabel::StatusMsg, QStringLiteral("Click the DEAL button to begin."));
-      view.EnablePiles(false);
-      view.SetLabel(TableLabel::lblMessage, QStringLiteral("Click the DEAL button to begin:"));
-      view.SetLabel(TableLabel::lblTurn, QStringLiteral("HOST began a NEW GAME!"));
-      parts_.ui.Beep();
-      view.SetImageVisible(table::TableImage::cmdDeal, true);
-      view.SetLabelVisible(TableLabel::lblWAIT, false);
-      break;
+    case kMsgNM: RemoteMeetsHost(m); break;
+    case kMsgGS: RemoteNewGame(m); break;
     case kMsgDK: NetDataText_ = m.text; break;
     case kMsgTR:
       // The host's number names the side that begins, as seen from here.
@@ -139,34 +114,72 @@ void Connection::RemoteReaction(int index, const NetMessage& m) {
       parts_.ui.Beep();
       view.SetImageVisible(table::TableImage::cmdDeal, true);
       break;
-    case kMsgEG: {
-      SendNetMessage(EgLine(QString()), 0);
-      if (m.text == QLatin1String(kEndStalemate)) {
-        view.SetLabel(TableLabel::lblTurn, QStringLiteral("Host has declared this game a STALEMATE"));
-        parts_.ui.Beep();
-        parts_.scores.StalemateDeclared = true;
-        parts_.game.GameOver(play::kNobodyWins);
-      } else if (m.text == QLatin1String(kEndMatch)) {
-        parts_.state.GameEnded = true;
-        EndOnlineMatch();
-        view.ClearTable();
-        view.SetLabel(TableLabel::lblTurn, QStringLiteral("Host has ENDED this MATCH"));
-        parts_.ui.Beep();
-      } else {
-        view.SetLabel(TableLabel::lblTurn, QStringLiteral("Waiting for Host..."));
-        // The host is replacing the table: a move now would cross it.
-        view.EnablePiles(false);
-        break;
-      }
-      // The host's "RS" (or its loss) ends the exchange; it may have come
-      // while game over waited for it.
-      if (net.NetMsgKind != kMsgRS && !WaitForKinds({kMsgRS})) return;
-      SendNetMessage(QString::fromLatin1(kTagRS), 0);
-      if (m.text == QLatin1String(kEndMatch)) NetLastKind_[0] = kMsgNeutral;
-      break;
-    }
+    case kMsgEG: RemoteGameEnd(m); break;
     default: break;
   }
+}
+
+void Connection::RemoteMeetsHost(const NetMessage& m) {
+  play::NetState& net = parts_.net;
+  table::TableView& view = parts_.view;
+  net.OpponentName = m.text;
+  net.HostName = m.text;
+  SendNetMessage(NmLine(parts_.PlayerName), 0);
+  OpenNetPlayerFile();
+  if (!play::IsOnline(net.NetConnIndex)) return;
+  view.SetLabel(TableLabel::lblTurn, "You are connected to Host: " + net.OpponentName);
+  view.SetStatusPanel(1, parts_.PlayerName + " vs " + net.OpponentName);
+  Chat().SetLog("MD: You are connected to Host: " + net.OpponentName);
+  Chat().cmdSend->setEnabled(true);
+}
+
+void Connection::RemoteNewGame(const NetMessage& m) {
+  table::TableView& view = parts_.view;
+  if (m.value != kNoMatch) {
+    parts_.scores.MatchOn = true;
+    parts_.scores.MatchPoints = m.value;
+    parts_.scores.CurrentScores.MatchTarget = m.value;
+    parts_.game.CheckMatchComplete();
+  } else {
+    EndOnlineMatch();
+  }
+  view.ClearTable();
+  view.SetLabel(TableLabel::StatusMsg, QStringLiteral("Click the DEAL button to begin."));
+  view.EnablePiles(false);
+  view.SetLabel(TableLabel::lblMessage, QStringLiteral("Click the DEAL button to begin:"));
+  view.SetLabel(TableLabel::lblTurn, QStringLiteral("HOST began a NEW GAME!"));
+  parts_.ui.Beep();
+  view.SetImageVisible(table::TableImage::cmdDeal, true);
+  view.SetLabelVisible(TableLabel::lblWAIT, false);
+}
+
+// The host's stalemate, its ended match, or its notice that it replaces the
+// table.
+void Connection::RemoteGameEnd(const NetMessage& m) {
+  table::TableView& view = parts_.view;
+  SendNetMessage(EgLine(QString()), 0);
+  if (m.text == QLatin1String(kEndStalemate)) {
+    view.SetLabel(TableLabel::lblTurn, QStringLiteral("Host has declared this game a STALEMATE"));
+    parts_.ui.Beep();
+    parts_.scores.StalemateDeclared = true;
+    parts_.game.GameOver(play::kNobodyWins);
+  } else if (m.text == QLatin1String(kEndMatch)) {
+    parts_.state.GameEnded = true;
+    EndOnlineMatch();
+    view.ClearTable();
+    view.SetLabel(TableLabel::lblTurn, QStringLiteral("Host has ENDED this MATCH"));
+    parts_.ui.Beep();
+  } else {
+    view.SetLabel(TableLabel::lblTurn, QStringLiteral("Waiting for Host..."));
+    // The host is replacing the table: a move now would cross it.
+    view.EnablePiles(false);
+    return;
+  }
+  // The host's "RS" (or its loss) ends the exchange; it may have come
+  // while game over waited for it.
+  if (parts_.net.NetMsgKind != kMsgRS && !WaitForKinds({kMsgRS})) return;
+  SendNetMessage(QString::fromLatin1(kTagRS), 0);
+  if (m.text == QLatin1String(kEndMatch)) NetLastKind_[0] = kMsgNeutral;
 }
 
 void Connection::HostReaction(int index, const NetMessage& m) {
@@ -206,9 +219,20 @@ void Connection::OpenNetPlayerFile() {
   }
 }
 
+void Connection::GameEndsNow() {
+  play::PlayState& st = parts_.state;
+  parts_.view.StopClock();
+  if (st.GameEnded) return;
+  st.GameEnded = true;
+  // A deal not yet done holds no game to save: it stops, and its cards go
+  // before the end is told.
+  if (parts_.guard.IsRunning(table::Activity::Deal) && st.TurnCount == 0) parts_.view.ClearTable();
+}
+
 void Connection::PeerQuit(int index) {
   play::NetState& net = parts_.net;
   if (!play::IsOnline(net.NetConnIndex) || quitHandled_) return;
+  GameEndsNow();
   // Handled once: whatever the peer's socket still reports while the boxes
   // below are open is not the game's any more.
   quitHandled_ = true;
@@ -247,6 +271,7 @@ void Connection::ProtocolViolation(int index, PeerFault fault) {
   // Nothing more from this peer is read or acted on, and it is told at
   // once; the box follows when no other reaction runs.
   peerGone_ = true;
+  GameEndsNow();
   received_[index].Clear();
   peerClosed_[index] = false;
   reactions_.Drop();

@@ -53,6 +53,7 @@ bool OnlineGame::RemoteGameStart() {
   conn_.EndConnectionWait();
   if (net.NetMsgKind == kMsgRS) {
     conn_.ForgetLastKind();
+    parts_.view.StartClockAt(static_cast<double>(parts_.view.ElapsedSeconds()));
     return true;
   }
   if (net.NetMsgKind != kMsgDK && (!conn_.WaitForKinds({kMsgDK, kMsgEG, kMsgGS}) || net.NetMsgKind != kMsgDK))
@@ -143,7 +144,7 @@ bool SideOutOfCards(const table::PileArrays& p, int side) {
 
 bool OnlineGame::Interrupted() const {
   const std::int16_t kind = parts_.net.NetMsgKind;
-  return !Usable() || kind == kMsgGO || kind == kMsgEG || kind == kMsgGS;
+  return !Usable() || kind == kMsgGO || kind == kMsgEG || kind == kMsgGS || kind == kMsgRC;
 }
 
 // A line of the kind may already have been dispatched while the caller

@@ -38,7 +38,8 @@ class OnlineGame : public play::OnlineExchange {
 
  private:
   bool Usable() const;
-  // The peer left, ended the game or started a new one, or the program closes.
+  // The peer left, ended the game, started a new one or handed a table
+  // over (which replaces the one a move was made on), or the program closes.
   bool Interrupted() const;
   bool AwaitKind(std::int16_t kind);
   void ShowWait(bool shown);

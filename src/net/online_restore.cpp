@@ -97,6 +97,9 @@ void OnlineRestore::NetRestoreGame() {
         play::RestoreResult::Restored)
       return;
   }
+  // The game is played again once the peer has taken the table; until then
+  // its clock stands at the time restored.
+  p.view.StopClock();
   if (!usable()) return;
 
   {
@@ -107,6 +110,7 @@ void OnlineRestore::NetRestoreGame() {
   }
   net.NetResyncBusy = false;
   cmd.RestoringPreviousTurn = false;
+  p.view.StartClockAt(static_cast<double>(p.view.ElapsedSeconds()));
 
   // The hand-over is done: the game goes on as after any turn, so the
   // host's commands work in the peer's turn that may follow, as in any
@@ -153,8 +157,15 @@ bool OnlineRestore::SendRecover() {
   table.MatchInProgress = record.MatchInProgress == 1 ? 1 : 0;
   table.match = MatchFieldsOf(record);
   const QString list = BuildRecoverList(table, OlderPeer(net), conn_.TabOrders());
-  // The remote answers when its player presses Deal.
-  if (!conn_.SendAndWait(RcLine(list), {kMsgRC}) || net.NetMsgKind != kMsgRC) return false;
+  // The remote answers when its player presses Deal. It has answered the
+  // host's "EG" before: a move now is none its program sends, and is not
+  // left unanswered.
+  if (!conn_.SendAndWait(RcLine(list), {kMsgRC, kMsgPC})) return false;
+  if (net.NetMsgKind == kMsgPC) {
+    conn_.RefusePeerData();
+    return false;
+  }
+  if (net.NetMsgKind != kMsgRC) return false;
 
   conn_.SendNetMessage(QString::fromLatin1(kTagRS), play::kNetPeerSocket);
   view.SetLabelVisible(TableLabel::StatusMsg, false);
@@ -186,7 +197,10 @@ bool OnlineRestore::GetRecover() {
   // The host's notice came first: a restarted game begins again, and
   // nobody's turn goes on "still".
   if (std::exchange(net.NetRestartNoticed, false)) view.SetLabel(TableLabel::lblTurn, QString());
+  // The clock shows the table's time and runs once the Deal button has
+  // taken the table.
   view.StartClockAt(static_cast<double>(t->GameSeconds));
+  view.StopClock();
 
   play::ScoreState& scores = p.scores;
   if (t->MatchInProgress == 1) {

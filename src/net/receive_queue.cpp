@@ -86,6 +86,7 @@ void Connection::PeerLeft(int index, bool dropRest) {
   if (!HandshakeDone()) return HandshakeBroken(true);
   peerClosed_[index] = false;
   peerGone_ = true;
+  GameEndsNow();
   received_[index].Clear();
   if (dropRest) reactions_.Drop();
   // A reaction waiting for the peer's answer ends now.

@@ -109,7 +109,7 @@ ScriptDriver::ScriptDriver(const QString& scriptPath, const ScriptedParts& parts
     step.rest = blank < 0 ? QString() : line.mid(blank + 1).trimmed();
     steps_.push_back(step);
   }
-  ui_.SetNote([this](const QString& text) { Note(text); });
+  ui_.SetNote([this](const QString& text) { Note(text + TableState()); });
   connection_.SetLineTap([this](bool sent, const QString& line) {
     QString text = line;
     while (text.endsWith('\n') || text.endsWith('\r')) text.chop(1);
@@ -389,6 +389,17 @@ bool ScriptDriver::MakeObligedMove() {
 }
 
 QString ScriptDriver::RuleMessage() { return OneLine(p_.table.Label(table::TableLabel::lblMessage)); }
+
+QString ScriptDriver::TableState() const {
+  const table::PileArrays& p = p_.piles;
+  int cards = 0;
+  for (int side = 0; side < table::kSides; ++side)
+    cards += p.ReserveCount[side] + p.StockCount[side] + p.WasteCount[side];
+  for (int i = 1; i <= table::kSharedPiles; ++i) cards += p.TableauCount[i] + p.CenterCount[i];
+  return QStringLiteral(" [clock %1, %2 cards on the table]")
+      .arg(p_.table.clock.Running() ? QStringLiteral("runs") : QStringLiteral("stands"))
+      .arg(cards);
+}
 
 void ScriptDriver::PressStock() {
   play::HumanTurn& human = p_.human;

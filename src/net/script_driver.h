@@ -8,7 +8,8 @@
 // played by the computer's search through the human's own mouse path, the
 // end of the turn, a chat line, a dump of the table, the end of the
 // connection, exit. Message boxes are answered from the script or by their
-// default button, and every line sent and received is traced to a file.
+// default button, and noted with the clock and the cards on the table as
+// they open; every line sent and received is traced to a file.
 //
 // Commands, one a line ("#" starts a comment):
 //   trace FILE              every line sent ("> ") and received ("< "), and notes ("# ")
@@ -143,6 +144,8 @@ class ScriptDriver : public QObject {
   void EndTurn();
   bool MakeObligedMove();
   QString RuleMessage();
+  // " [clock runs|stands, N cards on the table]"
+  QString TableState() const;
   void PressStock();
   bool Drag(table::PileControl source, int index, table::PileControl target, int targetIndex);
   void Dump(const QString& path);

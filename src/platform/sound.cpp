@@ -17,7 +17,9 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 
+#include <sys/time.h>
 #include <unistd.h>
 
 #include "platform/run_library.h"
@@ -101,12 +103,18 @@ std::optional<WavSamples> DecodeWav(const QByteArray& bytes) {
 
 namespace {
 
-// The sound server's interface for one simple playback stream. Qt's audio
-// output talks to the same server but, once it has lost its connection and
-// failed to make a new one, stays silent for the rest of the run; a stream
-// of our own is opened again when the server is back. The declarations are
-// the server library's own, which has kept them since its first release.
-struct pa_simple;
+// The sound server's client library: its connection, the main loops that
+// run it, and the playback streams. Qt's audio output talks to the same
+// server but, once it has lost its connection and failed to make a new one,
+// stays silent for the rest of the run; a stream of our own is opened again
+// when the server is back. The declarations are the library's own, which
+// has kept them since its first release.
+struct pa_mainloop;
+struct pa_threaded_mainloop;
+struct pa_mainloop_api;
+struct pa_context;
+struct pa_stream;
+struct pa_operation;
 struct PaSampleFormat {
   int format;
   quint32 rate;
@@ -115,44 +123,221 @@ struct PaSampleFormat {
 struct PaBufferAttr {
   quint32 maxlength, tlength, prebuf, minreq, fragsize;
 };
+struct PaTimingInfo {
+  timeval timestamp;
+  int synchronizedClocks;
+  quint64 sinkUsec;  // what the device holds before what the sink takes now
+  quint64 sourceUsec;
+  quint64 transportUsec;
+  int playing;
+  int writeIndexCorrupt;
+  qint64 writeIndex;  // bytes
+  int readIndexCorrupt;
+  qint64 readIndex;
+};
 constexpr int kPaSampleS16le = 3;
-constexpr int kPaStreamPlayback = 1;
+constexpr int kPaContextReady = 4;
+constexpr int kPaContextFailed = 5;
+constexpr int kPaContextTerminated = 6;
+constexpr int kPaContextNoAutospawn = 1;
+constexpr int kPaStreamReady = 2;
+constexpr int kPaOperationRunning = 0;
+// Timing kept by the library and the latency asked as a whole, as its
+// simple interface opens its streams.
+constexpr int kPaStreamFlags = 0x0002 | 0x0008 | 0x2000;
 
 struct ServerLibrary {
-  using NewFn = pa_simple* (*)(const char*, const char*, int, const char*, const char*, const PaSampleFormat*,
-                               const void*, const PaBufferAttr*, int*);
-  using WriteFn = int (*)(pa_simple*, const void*, size_t, int*);
-  using FlushFn = int (*)(pa_simple*, int*);
-  using FreeFn = void (*)(pa_simple*);
+  using Notify = void (*)(void*, void*);                // a stream's or a context's change
+  using Request = void (*)(pa_stream*, size_t, void*);  // room to write
+  using Success = void (*)(pa_stream*, int, void*);     // an operation's end
 
   bool Load() {
-    QLibrary lib("pulse-simple", 0);
-    return LoadForTheRun(lib) && Resolve(lib, open, "pa_simple_new") && Resolve(lib, write, "pa_simple_write") &&
-           Resolve(lib, flush, "pa_simple_flush") && Resolve(lib, free, "pa_simple_free");
+    QLibrary lib("pulse", 0);
+    const auto get = [&lib](auto& fn, const char* name) { return Resolve(lib, fn, name); };
+    return LoadForTheRun(lib) && get(loopNew, "pa_mainloop_new") && get(loopFree, "pa_mainloop_free") &&
+           get(loopApi, "pa_mainloop_get_api") && get(prepare, "pa_mainloop_prepare") &&
+           get(poll, "pa_mainloop_poll") && get(dispatch, "pa_mainloop_dispatch") &&
+           get(threadedNew, "pa_threaded_mainloop_new") && get(threadedFree, "pa_threaded_mainloop_free") &&
+           get(threadedStart, "pa_threaded_mainloop_start") && get(threadedStop, "pa_threaded_mainloop_stop") &&
+           get(lock, "pa_threaded_mainloop_lock") && get(unlock, "pa_threaded_mainloop_unlock") &&
+           get(wait, "pa_threaded_mainloop_wait") && get(signal, "pa_threaded_mainloop_signal") &&
+           get(threadedApi, "pa_threaded_mainloop_get_api") && get(contextNew, "pa_context_new") &&
+           get(connect, "pa_context_connect") && get(state, "pa_context_get_state") &&
+           get(contextCallback, "pa_context_set_state_callback") && get(disconnect, "pa_context_disconnect") &&
+           get(unref, "pa_context_unref") && get(streamNew, "pa_stream_new") &&
+           get(connectPlayback, "pa_stream_connect_playback") && get(streamState, "pa_stream_get_state") &&
+           get(streamCallback, "pa_stream_set_state_callback") && get(writeCallback, "pa_stream_set_write_callback") &&
+           get(writable, "pa_stream_writable_size") && get(write, "pa_stream_write") && get(flush, "pa_stream_flush") &&
+           get(updateTiming, "pa_stream_update_timing_info") && get(timing, "pa_stream_get_timing_info") &&
+           get(streamDisconnect, "pa_stream_disconnect") && get(streamUnref, "pa_stream_unref") &&
+           get(operationState, "pa_operation_get_state") && get(operationUnref, "pa_operation_unref");
   }
 
-  NewFn open = nullptr;
-  WriteFn write = nullptr;
-  FlushFn flush = nullptr;
-  FreeFn free = nullptr;
+  pa_mainloop* (*loopNew)() = nullptr;
+  void (*loopFree)(pa_mainloop*) = nullptr;
+  pa_mainloop_api* (*loopApi)(pa_mainloop*) = nullptr;
+  int (*prepare)(pa_mainloop*, int) = nullptr;  // waits at most that many microseconds in poll
+  int (*poll)(pa_mainloop*) = nullptr;
+  int (*dispatch)(pa_mainloop*) = nullptr;
+  pa_threaded_mainloop* (*threadedNew)() = nullptr;
+  void (*threadedFree)(pa_threaded_mainloop*) = nullptr;
+  int (*threadedStart)(pa_threaded_mainloop*) = nullptr;
+  void (*threadedStop)(pa_threaded_mainloop*) = nullptr;
+  void (*lock)(pa_threaded_mainloop*) = nullptr;
+  void (*unlock)(pa_threaded_mainloop*) = nullptr;
+  void (*wait)(pa_threaded_mainloop*) = nullptr;
+  void (*signal)(pa_threaded_mainloop*, int) = nullptr;
+  pa_mainloop_api* (*threadedApi)(pa_threaded_mainloop*) = nullptr;
+  pa_context* (*contextNew)(pa_mainloop_api*, const char*) = nullptr;
+  int (*connect)(pa_context*, const char*, int, const void*) = nullptr;
+  int (*state)(const pa_context*) = nullptr;
+  void (*contextCallback)(pa_context*, Notify, void*) = nullptr;
+  void (*disconnect)(pa_context*) = nullptr;
+  void (*unref)(pa_context*) = nullptr;
+  pa_stream* (*streamNew)(pa_context*, const char*, const PaSampleFormat*, const void*) = nullptr;
+  int (*connectPlayback)(pa_stream*, const char*, const PaBufferAttr*, int, const void*, pa_stream*) = nullptr;
+  int (*streamState)(const pa_stream*) = nullptr;
+  void (*streamCallback)(pa_stream*, Notify, void*) = nullptr;
+  void (*writeCallback)(pa_stream*, Request, void*) = nullptr;
+  size_t (*writable)(const pa_stream*) = nullptr;
+  int (*write)(pa_stream*, const void*, size_t, void (*)(void*), qint64, int) = nullptr;
+  pa_operation* (*flush)(pa_stream*, Success, void*) = nullptr;
+  pa_operation* (*updateTiming)(pa_stream*, Success, void*) = nullptr;
+  const PaTimingInfo* (*timing)(pa_stream*) = nullptr;
+  void (*streamDisconnect)(pa_stream*) = nullptr;
+  void (*streamUnref)(pa_stream*) = nullptr;
+  int (*operationState)(const pa_operation*) = nullptr;
+  void (*operationUnref)(pa_operation*) = nullptr;
 };
 
+// One playback stream on a connection and a main loop of its own. Every
+// wait for the server ends when the server answers, when it goes, or when
+// the player's owner stops the player's waits.
 class LibraryStream : public SoundStream {
  public:
-  LibraryStream(const ServerLibrary& lib, pa_simple* stream) : lib_(lib), stream_(stream) {}
-  ~LibraryStream() override { lib_.free(stream_); }
-  bool Write(const char* pcm, qsizetype bytes) override {
-    int error = 0;
-    return lib_.write(stream_, pcm, size_t(bytes), &error) >= 0;
+  LibraryStream(const ServerLibrary& lib, std::shared_ptr<SoundWaits> waits) : lib_(lib), waits_(std::move(waits)) {}
+
+  ~LibraryStream() override {
+    waits_->SetWake(nullptr);
+    if (!loop_) return;
+    lib_.threadedStop(loop_);
+    if (stream_) {
+      lib_.streamDisconnect(stream_);
+      lib_.streamUnref(stream_);
+    }
+    if (context_) {
+      lib_.disconnect(context_);
+      lib_.unref(context_);
+    }
+    lib_.threadedFree(loop_);
   }
+
+  bool Open(const SoundFormat& format, const StreamShape& shape) {
+    loop_ = lib_.threadedNew();
+    if (!loop_) return false;
+    waits_->SetWake([lib = &lib_, loop = loop_] {
+      lib->lock(loop);
+      lib->signal(loop, 0);
+      lib->unlock(loop);
+    });
+    context_ = lib_.contextNew(lib_.threadedApi(loop_), kProgramTitle);
+    if (!context_) return false;
+    lib_.contextCallback(context_, &Wake, this);
+    if (lib_.connect(context_, nullptr, 0, nullptr) < 0 || lib_.threadedStart(loop_) < 0) return false;
+    Locked lock(*this);
+    if (!WaitUntil([this] { return lib_.state(context_) == kPaContextReady; })) return false;
+    const PaSampleFormat wanted{kPaSampleS16le, quint32(format.sampleRate), quint8(format.channels)};
+    bytesPerSecond_ = qint64(format.sampleRate) * 2 * format.channels;
+    const quint32 msBytes = quint32(format.sampleRate) * 2u * quint32(format.channels) / 1000u;
+    const PaBufferAttr attr{
+        quint32(-1), msBytes * quint32(shape.bufferedMilliseconds), msBytes * quint32(shape.startMilliseconds),
+        shape.requestMilliseconds > 0 ? msBytes * quint32(shape.requestMilliseconds) : quint32(-1), quint32(-1)};
+    stream_ = lib_.streamNew(context_, shape.name, &wanted, nullptr);
+    if (!stream_) return false;
+    lib_.streamCallback(stream_, &Wake, this);
+    lib_.writeCallback(stream_, &WakeToWrite, this);
+    return lib_.connectPlayback(stream_, nullptr, &attr, kPaStreamFlags, nullptr, nullptr) >= 0 &&
+           WaitUntil([this] { return lib_.streamState(stream_) == kPaStreamReady; });
+  }
+
+  bool Write(const char* pcm, qsizetype bytes) override {
+    Locked lock(*this);
+    while (bytes > 0) {
+      size_t room = 0;
+      if (!WaitUntil([&] { return (room = lib_.writable(stream_)) > 0; })) return false;
+      const size_t n = std::min(room, size_t(bytes));
+      if (lib_.write(stream_, pcm, n, nullptr, 0, 0) < 0) return false;
+      pcm += n;
+      bytes -= qsizetype(n);
+    }
+    return true;
+  }
+
   bool Flush() override {
-    int error = 0;
-    return lib_.flush(stream_, &error) >= 0;
+    Locked lock(*this);
+    return Await(lib_.flush(stream_, &Done, this));
+  }
+
+  // From the server's own count of what it holds: the library's answer
+  // leaves out what the device holds while the stream has not yet played
+  // as much, which is when it matters here.
+  std::optional<std::chrono::microseconds> Latency() override {
+    Locked lock(*this);
+    if (!Await(lib_.updateTiming(stream_, &Done, this))) return std::nullopt;
+    const PaTimingInfo* info = lib_.timing(stream_);
+    if (!info || info->writeIndexCorrupt || info->readIndexCorrupt || bytesPerSecond_ <= 0) return std::nullopt;
+    const qint64 held = std::max<qint64>(info->writeIndex - info->readIndex, 0);
+    return std::chrono::microseconds(held * 1000000 / bytesPerSecond_ + qint64(info->sinkUsec));
   }
 
  private:
+  struct Locked {
+    explicit Locked(LibraryStream& s) : s_(s) { s_.lib_.lock(s_.loop_); }
+    ~Locked() { s_.lib_.unlock(s_.loop_); }
+    LibraryStream& s_;
+  };
+
+  static void Wake(void*, void* self) {
+    auto* s = static_cast<LibraryStream*>(self);
+    s->lib_.signal(s->loop_, 0);
+  }
+  static void WakeToWrite(pa_stream*, size_t, void* self) { Wake(nullptr, self); }
+  static void Done(pa_stream*, int success, void* self) {
+    auto* s = static_cast<LibraryStream*>(self);
+    s->succeeded_ = success != 0;
+    s->lib_.signal(s->loop_, 0);
+  }
+
+  // With the loop's lock held: waits for the operation to end; false
+  // when it failed or the wait ended first.
+  bool Await(pa_operation* op) {
+    if (!op) return false;
+    succeeded_ = false;
+    const bool ended = WaitUntil([&] { return lib_.operationState(op) != kPaOperationRunning; });
+    lib_.operationUnref(op);
+    return ended && succeeded_;
+  }
+
+  // With the loop's lock held: false when the server went, failed the
+  // stream, or the waits were stopped first.
+  bool WaitUntil(const std::function<bool()>& done) {
+    for (;;) {
+      if (waits_->Stopped()) return false;
+      const int context = lib_.state(context_);
+      if (context == kPaContextFailed || context == kPaContextTerminated) return false;
+      if (stream_ && lib_.streamState(stream_) > kPaStreamReady) return false;
+      if (done()) return true;
+      lib_.wait(loop_);
+    }
+  }
+
   const ServerLibrary& lib_;
-  pa_simple* stream_;
+  std::shared_ptr<SoundWaits> waits_;
+  pa_threaded_mainloop* loop_ = nullptr;
+  pa_context* context_ = nullptr;
+  pa_stream* stream_ = nullptr;
+  qint64 bytesPerSecond_ = 0;
+  bool succeeded_ = false;  // the last operation succeeded; set on the loop's thread
 };
 
 class LibrarySoundServer : public SoundServer {
@@ -162,18 +347,12 @@ class LibrarySoundServer : public SoundServer {
     return usable_;
   }
 
-  std::unique_ptr<SoundStream> Connect(const SoundFormat& format, const StreamShape& shape) override {
+  std::unique_ptr<SoundStream> Connect(const SoundFormat& format, const StreamShape& shape,
+                                       std::shared_ptr<SoundWaits> waits) override {
     if (!Usable()) return nullptr;
-    const PaSampleFormat wanted{kPaSampleS16le, quint32(format.sampleRate), quint8(format.channels)};
-    const quint32 msBytes = quint32(format.sampleRate) * 2u * quint32(format.channels) / 1000u;
-    const PaBufferAttr attr{
-        quint32(-1), msBytes * quint32(shape.bufferedMilliseconds), msBytes * quint32(shape.startMilliseconds),
-        shape.requestMilliseconds > 0 ? msBytes * quint32(shape.requestMilliseconds) : quint32(-1), quint32(-1)};
-    int error = 0;
-    pa_simple* stream =
-        lib_.open(nullptr, kProgramTitle, kPaStreamPlayback, nullptr, shape.name, &wanted, nullptr, &attr, &error);
-    if (!stream) return nullptr;
-    return std::make_unique<LibraryStream>(lib_, stream);
+    auto stream = std::make_unique<LibraryStream>(lib_, std::move(waits));
+    if (!stream->Open(format, shape)) return nullptr;
+    return stream;
   }
 
  private:
@@ -197,6 +376,7 @@ struct SoundRequests {
   bool pending = false;
   QString file;  // empty: stop
   bool quit = false;
+  const std::shared_ptr<SoundWaits> waits = std::make_shared<SoundWaits>();  // the thread's, for the server
 };
 
 // The effects are played on a thread of their own, so that Play and Stop
@@ -292,7 +472,8 @@ class SoundThread {
     // The server starts the stream as soon as one slice is there (every
     // sound holds at least one) and keeps only a short stretch ahead, so
     // that a new sound is heard at once.
-    stream_ = server_->Open(format, StreamShape{"Sound effects", kBufferedMilliseconds, kSliceMilliseconds});
+    stream_ = server_->Open(format, StreamShape{"Sound effects", kBufferedMilliseconds, kSliceMilliseconds},
+                            requests_->waits);
     if (!stream_) return false;  // no server: this sound is silence, the next one asks again
     format_ = format;
     written_ = false;
@@ -350,6 +531,7 @@ class ThreadSoundChannel : public SoundChannel {
       requests_->quit = true;
     }
     requests_->wake.notify_one();
+    requests_->waits->Stop();
   }
 
   void Play(const QString& file) override { Ask(file); }
@@ -366,7 +548,7 @@ class ThreadSoundChannel : public SoundChannel {
   }
 
   std::shared_ptr<SoundRequests> requests_;
-  PlayerThread thread_;  // last: leaving asks the thread to end first
+  std::jthread thread_;  // last: leaving asks the thread to end, and stops its waits, before it waits for it
 };
 
 }  // namespace
@@ -386,8 +568,10 @@ struct MusicQueue {
   bool heard = false;             // a stream takes the song
   bool silent = false;            // the last try found no server
   qint64 played = 0;              // frames the server has taken since the start
+  std::optional<std::chrono::steady_clock::time_point> due;  // when the first queued frame is to be heard
   bool quit = false;
   std::function<void()> notify;
+  const std::shared_ptr<SoundWaits> waits = std::make_shared<SoundWaits>();  // the thread's, for the server
 };
 
 namespace {
@@ -429,7 +613,13 @@ class MusicThread {
         q_->connect = false;
         lock.unlock();
         const bool open = OpenStream(format);
+        const std::optional<std::chrono::microseconds> ahead = open && fresh_ ? stream_->Latency() : std::nullopt;
         lock.lock();
+        // The server may keep the device fed with what it had before this
+        // stream came: what is written now sounds once that has played, so
+        // the song is heard, from where its clock then stands, only then.
+        if (ahead && *ahead > kLateTolerance)
+          q_->wake.wait_for(lock, *ahead, [&] { return q_->quit || q_->cut || start != q_->start; });
         if (start == q_->start) Heard(lock, open);
         continue;
       }
@@ -447,14 +637,23 @@ class MusicThread {
       if (front.isEmpty()) q_->chunks.pop_front();
       const bool low = q_->queued >= LowBytes(format) && q_->queued - pcm.size() < LowBytes(format);
       q_->queued -= pcm.size();
+      const std::optional<std::chrono::steady_clock::time_point> due = std::exchange(q_->due, std::nullopt);
       lock.unlock();
-      const bool written = Write(format, pcm);
+      bool written = Write(format, pcm);
+      const qint64 frames = pcm.size() / frame;
+      const qint64 late = written && due ? LateFrames(format, frames, *due) : 0;
+      if (late > 0) {
+        // The stream would sound these frames late: they go, and the song
+        // goes on from where its clock will stand when the stream sounds.
+        written = stream_->Flush() && (late >= frames || Write(format, pcm.mid(late * frame)));
+        if (!written) stream_.reset();
+      }
       lock.lock();
       if (start != q_->start) continue;
       Heard(lock, written);
       if (written) {
-        q_->played += pcm.size() / frame;
-        if (low && !q_->finished) Notify(lock);
+        q_->played += frames + Skip(std::max<qint64>(late - frames, 0) * frame) / frame;
+        if ((low || late > frames) && !q_->finished) Notify(lock);
         continue;
       }
       // In silence, as long as the slice would have sounded, unless the
@@ -473,6 +672,33 @@ class MusicThread {
   static constexpr int kSliceMilliseconds = 1000;
   static constexpr int kBufferedMilliseconds = 3000;
   static constexpr int kLowMilliseconds = 1500;
+  static constexpr std::chrono::milliseconds kLateTolerance{100};
+
+  // How many of the frames just written to the stream, the first of them
+  // due at `due`, it would sound later than a moment after their time.
+  qint64 LateFrames(const SoundFormat& format, qint64 written, std::chrono::steady_clock::time_point due) {
+    const std::optional<std::chrono::microseconds> latency = stream_->Latency();
+    if (!latency) return 0;
+    const auto lasts = std::chrono::microseconds(written * 1000000 / format.sampleRate);
+    const auto late = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() +
+                                                                            *latency - lasts - due);
+    return late < kLateTolerance ? 0 : late.count() * format.sampleRate / 1000000;
+  }
+
+  // Drops up to `bytes` from the front of the queue, with its lock held;
+  // answers how many went.
+  qsizetype Skip(qsizetype bytes) {
+    qsizetype skipped = 0;
+    while (skipped < bytes && !q_->chunks.empty()) {
+      QByteArray& front = q_->chunks.front();
+      const qsizetype n = std::min(bytes - skipped, front.size());
+      front.remove(0, n);
+      if (front.isEmpty()) q_->chunks.pop_front();
+      skipped += n;
+    }
+    q_->queued -= skipped;
+    return skipped;
+  }
 
   // With the queue's lock held.
   void Heard(std::unique_lock<std::mutex>& lock, bool heard) {
@@ -493,8 +719,8 @@ class MusicThread {
   bool OpenStream(const SoundFormat& format) {
     if (stream_ && format_ == format) return true;
     stream_.reset();
-    stream_ =
-        server_->Open(format, StreamShape{"Music", kBufferedMilliseconds, kSliceMilliseconds, kSliceMilliseconds});
+    stream_ = server_->Open(format, StreamShape{"Music", kBufferedMilliseconds, kSliceMilliseconds, kSliceMilliseconds},
+                            q_->waits);
     format_ = format;
     fresh_ = true;
     return stream_ != nullptr;
@@ -538,6 +764,7 @@ MusicOutput::~MusicOutput() {
     q_->notify = nullptr;
   }
   q_->wake.notify_one();
+  q_->waits->Stop();
 }
 
 void MusicOutput::Start(const SoundFormat& format) {
@@ -571,6 +798,11 @@ void MusicOutput::Append(const QByteArray& pcm) {
     q_->queued += q_->chunks.back().size();
   }
   q_->wake.notify_one();
+}
+
+void MusicOutput::KeepTo(std::chrono::steady_clock::time_point due) {
+  std::lock_guard lock(q_->mutex);
+  q_->due = due;
 }
 
 void MusicOutput::Finish() {
@@ -624,35 +856,18 @@ void MusicOutput::Clear() {
   q_->chunks.clear();
   q_->queued = 0;
   q_->finished = false;
+  q_->due.reset();
 }
 
-struct PlayerThread::Done {
-  std::mutex mutex;
-  std::condition_variable wake;
-  bool ended = false;
-};
-
-PlayerThread::PlayerThread(std::function<void()> run) : done_(std::make_shared<Done>()) {
-  thread_ = std::thread([run = std::move(run), done = done_] {
-    run();
-    std::lock_guard lock(done->mutex);
-    done->ended = true;
-    done->wake.notify_all();
-  });
+void SoundWaits::Stop() {
+  std::lock_guard lock(mutex_);
+  stopped_ = true;
+  if (wake_) wake_();
 }
 
-PlayerThread::~PlayerThread() {
-  bool ended = false;
-  {
-    std::unique_lock lock(done_->mutex);
-    ended =
-        done_->wake.wait_for(lock, std::chrono::milliseconds(kLeaveWaitMilliseconds), [this] { return done_->ended; });
-  }
-  if (ended) {
-    thread_.join();
-  } else {
-    thread_.detach();
-  }
+void SoundWaits::SetWake(std::function<void()> wake) {
+  std::lock_guard lock(mutex_);
+  wake_ = std::move(wake);
 }
 
 void SoundServer::ServerMayBeBack() {
@@ -660,12 +875,13 @@ void SoundServer::ServerMayBeBack() {
   nextTry_.clear();
 }
 
-std::unique_ptr<SoundStream> SoundServer::Open(const SoundFormat& format, const StreamShape& shape) {
+std::unique_ptr<SoundStream> SoundServer::Open(const SoundFormat& format, const StreamShape& shape,
+                                               std::shared_ptr<SoundWaits> waits) {
   {
     std::lock_guard lock(mutex_);
     if (std::chrono::steady_clock::now() < nextTry_[shape.name]) return nullptr;
   }
-  std::unique_ptr<SoundStream> stream = Connect(format, shape);
+  std::unique_ptr<SoundStream> stream = Connect(format, shape, std::move(waits));
   if (!stream) {
     std::lock_guard lock(mutex_);
     nextTry_[shape.name] = std::chrono::steady_clock::now() + kSoundServerRetry;
@@ -764,46 +980,8 @@ std::vector<QString> SoundServerSockets() {
   return sockets;
 }
 
-namespace {
-
-// The server library's connection and main loop, which ask the server with
-// a limit of the caller's own; its functions are those its header declares.
-struct pa_mainloop;
-struct pa_mainloop_api;
-struct pa_context;
-constexpr int kPaContextReady = 4;
-constexpr int kPaContextFailed = 5;
-constexpr int kPaContextTerminated = 6;
-constexpr int kPaContextNoAutospawn = 1;
-
-struct ConnectionLibrary {
-  bool Load() {
-    QLibrary lib("pulse", 0);
-    return LoadForTheRun(lib) && Resolve(lib, loopNew, "pa_mainloop_new") &&
-           Resolve(lib, loopFree, "pa_mainloop_free") && Resolve(lib, loopApi, "pa_mainloop_get_api") &&
-           Resolve(lib, prepare, "pa_mainloop_prepare") && Resolve(lib, poll, "pa_mainloop_poll") &&
-           Resolve(lib, dispatch, "pa_mainloop_dispatch") && Resolve(lib, contextNew, "pa_context_new") &&
-           Resolve(lib, connect, "pa_context_connect") && Resolve(lib, state, "pa_context_get_state") &&
-           Resolve(lib, disconnect, "pa_context_disconnect") && Resolve(lib, unref, "pa_context_unref");
-  }
-
-  pa_mainloop* (*loopNew)() = nullptr;
-  void (*loopFree)(pa_mainloop*) = nullptr;
-  pa_mainloop_api* (*loopApi)(pa_mainloop*) = nullptr;
-  int (*prepare)(pa_mainloop*, int) = nullptr;  // waits at most that many microseconds in poll
-  int (*poll)(pa_mainloop*) = nullptr;
-  int (*dispatch)(pa_mainloop*) = nullptr;
-  pa_context* (*contextNew)(pa_mainloop_api*, const char*) = nullptr;
-  int (*connect)(pa_context*, const char*, int, const void*) = nullptr;
-  int (*state)(const pa_context*) = nullptr;
-  void (*disconnect)(pa_context*) = nullptr;
-  void (*unref)(pa_context*) = nullptr;
-};
-
-}  // namespace
-
 bool SoundServerHangs(std::chrono::milliseconds limit, const std::function<bool()>& stop) {
-  ConnectionLibrary lib;
+  ServerLibrary lib;
   if (!lib.Load()) return false;
   pa_mainloop* loop = lib.loopNew();
   if (!loop) return false;

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -63,6 +64,25 @@ class SoundStream {
   virtual bool Write(const char* pcm, qsizetype bytes) = 0;
   // Drops what the server still holds; false when the server is gone.
   virtual bool Flush() = 0;
+  // How long until the last sample written is heard; nothing when the
+  // server does not tell.
+  virtual std::optional<std::chrono::microseconds> Latency() { return std::nullopt; }
+};
+
+// A player's waits for the sound server, which its owner stops when it
+// leaves: the wait in progress and every later one end at once, as if the
+// server were gone, so that the player's thread ends and is waited for.
+class SoundWaits {
+ public:
+  void Stop();
+  bool Stopped() const { return stopped_; }
+  // How the stream that waits now is woken; null once it is gone.
+  void SetWake(std::function<void()> wake);
+
+ private:
+  std::mutex mutex_;
+  std::function<void()> wake_;
+  std::atomic<bool> stopped_ = false;
 };
 
 // The sound server, shared by the effects and the music. After a try that
@@ -75,14 +95,17 @@ class SoundServer {
   // False when the server's client library is missing: nothing can sound
   // in this run.
   virtual bool Usable() = 0;
-  // A new stream, or null when the server cannot be reached now.
-  std::unique_ptr<SoundStream> Open(const SoundFormat& format, const StreamShape& shape);
+  // A new stream, or null when the server cannot be reached now; its
+  // waits, and the wait for it, end when `waits` are stopped.
+  std::unique_ptr<SoundStream> Open(const SoundFormat& format, const StreamShape& shape,
+                                    std::shared_ptr<SoundWaits> waits);
   // The server's socket has appeared: the next Open asks at once.
   void ServerMayBeBack();
 
  protected:
   // Asks the server for a stream; null when there is none.
-  virtual std::unique_ptr<SoundStream> Connect(const SoundFormat& format, const StreamShape& shape) = 0;
+  virtual std::unique_ptr<SoundStream> Connect(const SoundFormat& format, const StreamShape& shape,
+                                               std::shared_ptr<SoundWaits> waits) = 0;
 
  private:
   std::mutex mutex_;
@@ -94,30 +117,6 @@ inline constexpr std::chrono::milliseconds kSoundServerRetry{1000};
 // The desktop's sound server, reached through its client library, which
 // is loaded at the first use and stays loaded for the rest of the run.
 std::shared_ptr<SoundServer> CreateSoundServer();
-
-// How long leaving waits for a player's thread to end before it leaves the
-// thread to the end of the process: a server that hangs holds the thread in
-// a write until the server's own time-out, half a minute.
-inline constexpr int kLeaveWaitMilliseconds = 250;
-
-// A player's thread, which leaving waits for only briefly: past that, the
-// thread is left to end by itself, or with the process. It owns everything
-// it touches (its state through shared pointers, the player on its own
-// stack), so that nothing it uses goes away under it. Only a thread that
-// makes no Qt objects may wait for a hanging server: one that makes them
-// stops its long work when asked and ends within the wait.
-class PlayerThread {
- public:
-  explicit PlayerThread(std::function<void()> run);
-  ~PlayerThread();
-  PlayerThread(const PlayerThread&) = delete;
-  PlayerThread& operator=(const PlayerThread&) = delete;
-
- private:
-  struct Done;
-  std::shared_ptr<Done> done_;
-  std::thread thread_;
-};
 
 // The places where the server's sockets appear when it starts, as the
 // session names them; empty when the server is reached another way (over
@@ -164,6 +163,11 @@ class MusicOutput {
   // How many bytes Append takes now: a few seconds are held ahead.
   qsizetype Room() const;
   void Append(const QByteArray& pcm);
+  // The samples appended next are due to be heard from `due` on: what the
+  // server says it would sound later (it may hold sound for the device
+  // before them) is skipped, so that the song is heard where its clock
+  // stands.
+  void KeepTo(std::chrono::steady_clock::time_point due);
   // The song has no more samples: it ends once they are played.
   void Finish();
   // Cuts the song.
@@ -187,7 +191,9 @@ class MusicOutput {
   void Clear();
 
   std::shared_ptr<MusicQueue> q_;  // shared with the thread
-  PlayerThread thread_;            // last: leaving asks the thread to end first
+  // Last: leaving asks the thread to end, and stops its waits for the
+  // server, before it waits for it.
+  std::jthread thread_;
 };
 
 // A WAV file's samples as the channel plays them: 16-bit signed PCM, little

@@ -417,6 +417,39 @@ bool StartUp::OpenPlayersFile() {
 bool StartUp::Run() {
   const platform::WriteFailures::OneBoxPerCause oneBox(s_.writeFailures);
   s_.state.IsDeveloperView = DeveloperViewSwitch(s_.commandLine);
+  if (!OpenFiles()) return false;
+  ReadLastPlayer();
+  PutPicturesInPlace();
+  ShowSplashAndIntro();
+
+  st_.LargeFonts = s_.screen.LargeFonts();
+  if (const QString warning = ScreenWarning(s_.screen.WidthTwips(), st_.LargeFonts); !warning.isEmpty())
+    Tell(warning, platform::vbCritical, platform::kProgramTitle);
+
+  s_.frmPlay.FitMainWindow();
+  // A termination signal heard in the pauses or a box ends start-up before
+  // the table is shown; nothing is stored.
+  const bool doorOpen = !s_.wait.Exiting() && OpenDoor();
+  if (!doorOpen || s_.wait.Exiting()) {
+    s_.splash->Unload();
+    return false;
+  }
+  ShowTable();
+  if (s_.wait.Exiting()) return true;
+
+  if (st_.FirstStart) {
+    s_.music.CreateDefaultMusicList();
+    s_.music.LoadMusicList();
+    s_.firstStart->ShowPlayerWindow();
+    if (!s_.wait.Exiting()) s_.firstStart->ShowTutorial();
+  }
+  if (s_.state.TutorialMode) s_.frmPlay.SetImageVisible(table::TableImage::cmdDeal, false);
+  return true;
+}
+
+// The files the game cannot start without, then those it tells of and
+// mends: false where the start ends, told why.
+bool StartUp::OpenFiles() {
   if (const QFileInfo players(PlayersPath(s_.folders)); !players.exists()) {
     // A link left pointing nowhere is named with what it points to.
     if (players.isSymLink())
@@ -441,7 +474,10 @@ bool StartUp::Run() {
   // A settings file the game cannot use is told before the splash, not in
   // the middle of the start.
   if (!s_.wait.Exiting()) s_.settingsStore.CheckFile(platform::kSettingsApp);
+  return true;
+}
 
+void StartUp::ReadLastPlayer() {
   const std::optional<PlayerRecord> settingsRecord = ReadSettingsRecord(s_.playersFile);
   s_.player.CurrentPlayer = settingsRecord ? LastPlayerOf(*settingsRecord) : std::int16_t{0};
   st_.NoIntroMusic = false;
@@ -449,7 +485,11 @@ bool StartUp::Run() {
     const QByteArray bytes = s_.playersFile.Read(s_.player.CurrentPlayer);
     if (bytes.size() >= kPlayerRecordLength) st_.NoIntroMusic = PlayerRecord::Decode(bytes).NoIntroMusic != 0;
   }
+}
 
+// The pictures the game keeps as files are written out, and what could not
+// be put in place told once.
+void StartUp::PutPicturesInPlace() {
   QStringList unwritten;
   if (const media::FileProblem problem = media::ExtractPngResources(s_.folders.DataPath, &unwritten);
       !problem.ok() && !s_.wait.Exiting())
@@ -459,7 +499,9 @@ bool StartUp::Run() {
   for (const QString& file : unwritten) s_.backgrounds.PictureReports().AlreadyTold(file);
   // The chat goes without what could not be put in place of its files.
   if (!s_.chatFiles.ok() && !s_.wait.Exiting()) s_.writeFailures.WriteFailed(s_.chatFiles.path, s_.chatFiles.reason);
+}
 
+void StartUp::ShowSplashAndIntro() {
   s_.state.StartingUp = true;
   s_.splash->Show();
   s_.wait.Pause(kSplashPauseSeconds);
@@ -474,20 +516,9 @@ bool StartUp::Run() {
     }
   }
   s_.wait.Pause(kIntroPauseSeconds);
+}
 
-  st_.LargeFonts = s_.screen.LargeFonts();
-  if (const QString warning = ScreenWarning(s_.screen.WidthTwips(), st_.LargeFonts); !warning.isEmpty())
-    Tell(warning, platform::vbCritical, platform::kProgramTitle);
-
-  s_.frmPlay.FitMainWindow();
-  // A termination signal heard in the pauses or a box ends start-up before
-  // the table is shown; nothing is stored.
-  const bool doorOpen = !s_.wait.Exiting() && OpenDoor();
-  if (!doorOpen || s_.wait.Exiting()) {
-    s_.splash->Unload();
-    return false;
-  }
-
+void StartUp::ShowTable() {
   s_.frmPlay.RedrawTable();
   s_.frmPlay.ClearTable();
   s_.backgrounds.ShowStartLogo = true;
@@ -503,16 +534,6 @@ bool StartUp::Run() {
     if (st_.FirstStart) FirstStartPlacement();
   });
   s_.splash->Unload();
-  if (s_.wait.Exiting()) return true;
-
-  if (st_.FirstStart) {
-    s_.music.CreateDefaultMusicList();
-    s_.music.LoadMusicList();
-    s_.firstStart->ShowPlayerWindow();
-    if (!s_.wait.Exiting()) s_.firstStart->ShowTutorial();
-  }
-  if (s_.state.TutorialMode) s_.frmPlay.SetImageVisible(table::TableImage::cmdDeal, false);
-  return true;
 }
 
 void StartUp::FirstStartPlacement() {

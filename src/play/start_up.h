@@ -159,6 +159,12 @@ class StartUp {
   StartUpState& State() { return st_; }
 
  private:
+  // The phases of Run, in their order.
+  bool OpenFiles();
+  void ReadLastPlayer();
+  void PutPicturesInPlace();
+  void ShowSplashAndIntro();
+  void ShowTable();
   bool OpenPlayersFile();
   void PlaceWindow();
   void FirstStartPlacement();

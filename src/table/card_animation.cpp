@@ -29,6 +29,7 @@ void CardTable::PlaySlide(QWidget* card, const std::vector<QPoint>& path, double
   // A relayout waits for the card to be home, and no other card is picked
   // up meanwhile, whoever slides it.
   ++slideDepth_;
+  const int clears = tableClears_;
   const std::size_t steps = path.size();
   const double total = stepSeconds * static_cast<double>(steps);
   const double frame = FrameSeconds(card);
@@ -37,7 +38,7 @@ void CardTable::PlaySlide(QWidget* card, const std::vector<QPoint>& path, double
   std::size_t shown = 0;
   long looks = 0;
   double nextFrame = 0;  // the slide's time of its next drawing
-  while (shown < steps && !wait_.Exiting()) {
+  while (shown < steps && !wait_.Exiting() && tableClears_ == clears) {
     // The slide's time runs at the wait service's pace; where that shortens
     // waits to nothing, a frame passes with each look at the window events.
     const double scale = wait_.TimeScale();
@@ -63,7 +64,7 @@ void CardTable::PlaySlide(QWidget* card, const std::vector<QPoint>& path, double
     if (shown < steps) wait_.Pause(std::min(nextFrame, total) - now);
   }
   // A close ends the slide at once, where the card would have stopped.
-  if (shown < steps) card->move(path.back());
+  if (shown < steps && tableClears_ == clears) card->move(path.back());
   --slideDepth_;
 }
 
@@ -75,6 +76,7 @@ void CardTable::AnimateCard(PileControl source, int sourceIndex, CardCode /*card
   if (!from || !to) return;
 
   ++slideDepth_;
+  const int clears = tableClears_;
   DragHomeLeft = static_cast<std::int16_t>(from->x());
   DragHomeTop = static_cast<std::int16_t>(from->y());
   PictureBox* cover = picSmoke[0];
@@ -85,6 +87,11 @@ void CardTable::AnimateCard(PileControl source, int sourceIndex, CardCode /*card
   from->raise();
   const QPoint targetAt = to->pos();
   wait_.Yield();
+  // The table cleared meanwhile has put every pile home: nothing slides.
+  if (tableClears_ != clears) {
+    --slideDepth_;
+    return;
+  }
 
   // What the source pile shows once its card has gone.
   if (source == PileControl::picTableau && sourceIndex >= 1 && sourceIndex <= kSharedPiles &&
@@ -112,8 +119,10 @@ void CardTable::AnimateCard(PileControl source, int sourceIndex, CardCode /*card
 
   cover->raise();
   wait_.Pause(0.001);
-  from->hide();
-  from->move(DragHomeLeft, DragHomeTop);
+  if (tableClears_ == clears) {
+    from->hide();
+    from->move(DragHomeLeft, DragHomeTop);
+  }
   --slideDepth_;
 }
 

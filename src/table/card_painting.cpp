@@ -185,6 +185,7 @@ void CardTable::RedrawTable() {
 
 void CardTable::ClearTable() {
   Dealing = false;  // a deal under way stops
+  ++tableClears_;   // and so does a card on its way
   state_.StockTurned = false;
   state_.CurrentTurn = Turn::None;
   ArrangePiles();

@@ -251,7 +251,8 @@ class CardTable : public QWidget {
   // wait service's time scale), drawing it once per display frame at the
   // step reached by then; window events run between frames, and Animating()
   // holds until the card stands at the end. Exiting puts the card at the
-  // path's end at once.
+  // path's end at once; a table cleared meanwhile ends it where the clear
+  // put the card.
   void PlaySlide(QWidget* card, const std::vector<QPoint>& path, double stepSeconds);
 
   QWidget* labelLayer_ = nullptr;
@@ -262,6 +263,7 @@ class CardTable : public QWidget {
   std::int32_t tableOffsetY_ = 0;
   PilePlaces places_;
   int slideDepth_ = 0;
+  int tableClears_ = 0;            // ClearTable's count: a slide that sees it change has no game left to end in
   bool controlsArranged_ = false;  // ArrangeControls has placed the texts once
   int messagePanelPoints_ = 0;     // 0: the message line is a plain line
   QSize messageLineSize_;          // the message line's size as laid out

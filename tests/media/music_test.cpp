@@ -453,8 +453,8 @@ TEST(MusicPlayer, AfterTheServerRestartsTheSongGoesOnWhereItsClockStands) {
       qint64 written = 0;
     };
     bool Usable() override { return true; }
-    std::unique_ptr<platform::SoundStream> Connect(const platform::SoundFormat&,
-                                                   const platform::StreamShape&) override {
+    std::unique_ptr<platform::SoundStream> Connect(const platform::SoundFormat&, const platform::StreamShape&,
+                                                   std::shared_ptr<platform::SoundWaits>) override {
       std::lock_guard lock(mutex);
       ++tries;
       wake.notify_all();

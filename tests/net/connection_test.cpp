@@ -255,9 +255,15 @@ TEST(Connection, QuitThenCloseAsksToSaveOnceWithoutAnErrorBox) {
   HostAndPeer rig(home.Path());
   Side& host = rig.host;
   host.ui.QueueAnswer(platform::vbNo);
+  std::optional<bool> clockRanAtBox;
+  host.ui.keepOpen = [&](const QString&) {
+    clockRanAtBox = host.view.clockRunning;
+    return false;
+  };
   When quit([&] { return rig.Greeted(); },
             [&] {
               host.state.CurrentTurn = table::Turn::Local;  // a game on the table
+              host.view.StartClock();
               rig.peer.Send("GO\n");
               rig.peer.Close();
             });
@@ -267,6 +273,8 @@ TEST(Connection, QuitThenCloseAsksToSaveOnceWithoutAnErrorBox) {
   host.wait.SetTimeScale(1);
   host.wait.Pause(0.2);
   EXPECT_EQ(host.BoxTexts(), QStringList{kSaveAtEndText});
+  // The game ended when the peer left, not when the question was answered.
+  EXPECT_EQ(clockRanAtBox, std::optional<bool>(false));
   // The table still says who left.
   EXPECT_EQ(host.view.Label(table::TableLabel::lblTurn), "Ann quit the game.");
   EXPECT_EQ(host.net.NetConnIndex, play::kNetOffline);

@@ -170,10 +170,12 @@ TEST(OnlineRestore, RestartBackUpAndASavedGameAreHandedOverWhole) {
     Connection& rc = *remote.side.conn;
     std::optional<bool> mirroredAtResume;
     bool remotePilesLockedUntilDeal = false;
+    std::optional<bool> clocksStoodUntilDeal;
     QString remoteTurnLine;
     When deal([&] { return remote.side.net.NetMsgKind == kMsgRC; },
               [&] {
                 remotePilesLockedUntilDeal = !remote.side.view.pilesEnabled;
+                clocksStoodUntilDeal = !host.side.view.clockRunning && !remote.side.view.clockRunning;
                 remoteTurnLine = remote.side.view.Label(table::TableLabel::lblTurn);
                 rc.SendNetMessage("RC", 0);
               });
@@ -194,6 +196,9 @@ TEST(OnlineRestore, RestartBackUpAndASavedGameAreHandedOverWhole) {
       EXPECT_EQ(hostFreeInRemotesTurn, std::optional<bool>(true));
     }
     EXPECT_TRUE(remotePilesLockedUntilDeal);
+    EXPECT_EQ(clocksStoodUntilDeal, std::optional<bool>(true));
+    EXPECT_TRUE(host.side.view.clockRunning);
+    EXPECT_EQ(host.side.view.clockStartedAt.back(), 330.0);
     EXPECT_EQ(remote.side.state.CurrentTurn,
               hostTurn == table::Turn::Local ? table::Turn::Opponent : table::Turn::Local);
     EXPECT_TRUE(remote.side.conn->frmChat()->Log().contains(QString(notice).mid(4))) << notice.toStdString();
@@ -236,6 +241,47 @@ TEST(OnlineRestore, RestartBackUpAndASavedGameAreHandedOverWhole) {
   }
 }
 
+// Once both are connected: the host hands the table of the record over, a
+// back-up of a turn, else a restart, and the remote waits for its Deal.
+void HandOver(Table& t, int record, bool backUp) {
+  Player& host = t.host;
+  t.GameStarted();
+  host.side.state.CurrentTurn = table::Turn::Local;
+  if (backUp) host.side.state.TurnCount = 3;
+  host.commands.RestoringPreviousTurn = backUp;
+  host.commands.NetRestartPending = !backUp;
+  host.saved.SaveSlot = static_cast<std::int16_t>(record);
+  host.restore.NetRestoreGame();
+}
+
+// The remote has answered the host's "EG" and holds a table that waits for
+// its Deal button: a move it sends then (a joiner that moved anyway) is no
+// line of the hand-over. The host refuses it as a bad line and the
+// connection ends on both sides, instead of both waiting for ever.
+TEST(OnlineRestore, AMoveBeforeTheDealButtonHasTakenABackUpEndsTheConnection) {
+  TempHome home;
+  Table t(home.Path());
+  Player& host = t.host;
+  Player& remote = t.remote;
+  WriteRecord(host, play::kEvenTurnBackupRecord, MidGame(9), table::Turn::Opponent, "", 330);
+  bool returned = false;
+  When start([&] { return t.Connected(); },
+             [&] {
+               HandOver(t, play::kEvenTurnBackupRecord, true);
+               returned = true;
+             });
+  When move([&] { return remote.side.net.NetMsgKind == kMsgRC; },
+            [&] { remote.side.conn->SendNetMessage("PC picPlayer#1#picOpponent#3", 0); });
+  ASSERT_TRUE(RunUntil([&] { return returned && !host.side.net.Online() && !remote.side.net.Online(); },
+                       {&host.side, &remote.side}));
+  EXPECT_TRUE(move.Done());
+  EXPECT_EQ(host.side.BoxTexts().value(0), kViolationText);
+  EXPECT_EQ(remote.side.BoxTexts().count(kDealerEndedText), 1);
+  EXPECT_FALSE(host.side.net.NetResyncBusy);
+  EXPECT_FALSE(host.commands.RestoringPreviousTurn);
+  EXPECT_FALSE(host.side.view.clockRunning);
+}
+
 // The remote ends the connection while a restarted table waits for its
 // Deal button: nothing of the hand-over outlives the connection, so the
 // next game is dealt, not resumed, and the host's waits end.
@@ -248,11 +294,7 @@ TEST(OnlineRestore, AConnectionEndedBeforeTheDealButtonLeavesNothingToResume) {
   bool returned = false;
   When start([&] { return t.Connected(); },
              [&] {
-               t.GameStarted();
-               host.side.state.CurrentTurn = table::Turn::Local;
-               host.commands.NetRestartPending = true;
-               host.saved.SaveSlot = play::kGameStartRecord;
-               host.restore.NetRestoreGame();
+               HandOver(t, play::kGameStartRecord, false);
                returned = true;
              });
   When quit([&] { return remote.side.net.NetResyncBusy; },

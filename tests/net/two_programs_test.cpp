@@ -308,6 +308,18 @@ bool Clean(const Table& t) {
          });
 }
 
+// The boxes a trace noted that tell of the game's end, each with the clock
+// and the cards on the table as it opened.
+QStringList EndBoxes(const QString& trace) {
+  QStringList boxes;
+  for (const QString& line : trace.split('\n')) {
+    if (line.startsWith("# box") &&
+        (line.contains(net::kQuitText) || line.contains(net::kDealerEndedText) || line.contains(net::kSaveAtEndText)))
+      boxes << line;
+  }
+  return boxes;
+}
+
 // A connection ended at the deal or in the peer's turn, by either side, by
 // the connect row or by a kill: both tables are left clean with nothing
 // running, each side is told once, and the host hosts again at once; after
@@ -381,6 +393,16 @@ TEST(TwoPrograms, AConnectionEndedAtTheDealOrInThePeersTurnLeavesTheHostFreeToHo
     EXPECT_FALSE(host.Trace().contains("Computer is playing"));
     EXPECT_LE(host.Trace().count("Bob quit the game."), 1);
     EXPECT_EQ(remote.Trace().count(net::kDealerEndedText), e.byHost ? 1 : 0);
+    // The game ended before it was told: each box found the clock stopped,
+    // and at the deal the cards gone (the host's second game aside).
+    const QStringList endBoxes = EndBoxes(host.Trace().section("# dump " + hostEnded, 0, 0)) + EndBoxes(remote.Trace());
+    EXPECT_FALSE(endBoxes.isEmpty());
+    for (const QString& box : endBoxes) {
+      EXPECT_TRUE(box.contains("[clock stands, ")) << box.toStdString();
+      if (e.atDeal) {
+        EXPECT_TRUE(box.contains(", 0 cards on the table]")) << box.toStdString();
+      }
+    }
     if (e.kill) {
       const Table hostTable = ReadTable(ReadText(host.TablePath()));
       ASSERT_EQ(hostTable.size(), 1 + 6 + 16);

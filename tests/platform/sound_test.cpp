@@ -146,8 +146,14 @@ class TestSoundServer {
   }
 
   void Kill() {
+    Freeze(false);
     server_.kill();
     server_.waitForFinished();
+  }
+
+  // Stops the server as a signal does, or lets it go on.
+  void Freeze(bool frozen = true) {
+    if (server_.state() == QProcess::Running) ::kill(pid_t(server_.processId()), frozen ? SIGSTOP : SIGCONT);
   }
 
   // Records what the sink plays into a new file, from once the recorder
@@ -216,8 +222,9 @@ class HangingServer : public platform::SoundServer {
   bool Usable() override { return true; }
 
  protected:
-  std::unique_ptr<platform::SoundStream> Connect(const platform::SoundFormat&, const platform::StreamShape&) override {
-    return std::make_unique<Stream>(gate);
+  std::unique_ptr<platform::SoundStream> Connect(const platform::SoundFormat&, const platform::StreamShape&,
+                                                 std::shared_ptr<platform::SoundWaits> waits) override {
+    return std::make_unique<Stream>(gate, std::move(waits));
   }
 
  public:
@@ -232,11 +239,17 @@ class HangingServer : public platform::SoundServer {
  private:
   class Stream : public platform::SoundStream {
    public:
-    explicit Stream(std::shared_ptr<Gate> gate) : gate_(std::move(gate)) {
+    Stream(std::shared_ptr<Gate> gate, std::shared_ptr<platform::SoundWaits> waits)
+        : gate_(std::move(gate)), waits_(std::move(waits)) {
+      waits_->SetWake([gate = gate_] {
+        std::lock_guard lock(gate->mutex);
+        gate->wake.notify_all();
+      });
       std::lock_guard lock(gate_->mutex);
       ++gate_->streams;
     }
     ~Stream() override {
+      waits_->SetWake(nullptr);
       std::lock_guard lock(gate_->mutex);
       --gate_->streams;
       gate_->wake.notify_all();
@@ -249,11 +262,13 @@ class HangingServer : public platform::SoundServer {
       std::unique_lock lock(gate_->mutex);
       ++gate_->stuck;
       gate_->wake.notify_all();
-      gate_->wake.wait(lock, [&] { return gate_->open; });
+      // As the server's library does, the wait ends when the waits are stopped.
+      gate_->wake.wait(lock, [&] { return gate_->open || waits_->Stopped(); });
       --gate_->stuck;
       return false;
     }
     std::shared_ptr<Gate> gate_;
+    std::shared_ptr<platform::SoundWaits> waits_;
   };
 };
 
@@ -312,8 +327,8 @@ TEST(SoundChannelTest, DecodesTheWavKindsAUserMayAdd) {
 }
 
 // Leaving ends the effects and the music at once even while the server
-// hangs in their writes; the threads left behind end by themselves once
-// the server answers, and touch nothing but what is theirs meanwhile.
+// hangs in their writes: their waits end when asked, and their threads
+// have ended, the server let go, when leaving returns.
 TEST(SoundChannelTest, LeavingNeverWaitsForAServerThatHangs) {
   QTemporaryDir dir;
   const QString tone = dir.filePath("~122.tmp");
@@ -341,7 +356,7 @@ TEST(SoundChannelTest, LeavingNeverWaitsForAServerThatHangs) {
 
   const std::shared_ptr<HangingServer::Gate> gate = server->gate;
   server.reset();
-  EXPECT_FALSE(gate->gone) << "the threads still hold the server";
+  EXPECT_TRUE(gate->gone) << "a thread left behind still holds the server";
   {
     std::lock_guard lock(gate->mutex);
     gate->open = true;
@@ -481,6 +496,41 @@ TEST(SoundChannelTest, MusicIsHeardOnceAServerRunsAndAgainAfterItRestarts) {
   EXPECT_TRUE(Eventually(wait, [&] { return !music->Playing(); })) << "the song never ended";
 }
 
+// A server stopped by a signal while the effects and the music play holds
+// them in its client library's waits: leaving ends them all the same, and
+// their threads with them.
+TEST(SoundChannelTest, LeavingEndsTheSoundsWhileTheServerIsStopped) {
+  if (!TestSoundServer::Installed()) GTEST_SKIP() << "no sound server installed";
+  platform::WaitService wait;
+  TestSoundServer server;
+  ASSERT_TRUE(server.Start(wait));
+  ASSERT_TRUE(server.Record(wait));
+  QTemporaryDir dir;
+  const QString tone = dir.filePath("~123.tmp");
+  {
+    QFile f(tone);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(ToneWav(5.0));
+  }
+  const auto sounds = platform::CreateSoundServer();
+  auto channel = CreateSoundChannel(sounds);
+  auto music = std::make_unique<platform::MusicOutput>(sounds);
+  const QByteArray second = ToneWav(1.0).mid(44);
+  music->Start({22050, 1});
+  while (music->Room() >= second.size()) music->Append(second);
+  channel->Play(tone);
+  ASSERT_TRUE(Eventually(wait, [&] { return server.Heard() && music->Heard(); }));
+  server.Freeze();
+  // The music's stream holds seconds ahead: its next write waits for room.
+  wait.Pause(0.3);
+  QElapsedTimer leaving;
+  leaving.start();
+  channel.reset();
+  music.reset();
+  EXPECT_LT(leaving.elapsed(), 5000) << "leaving waited for the stopped server";
+  EXPECT_EQ(sounds.use_count(), 1) << "a thread still holds the server";
+}
+
 // Without a server the effects and the music each ask for one at most once
 // a second, however many sounds are asked for meanwhile.
 TEST(SoundChannelTest, AMissingServerIsAskedForOnceASecond) {
@@ -506,6 +556,88 @@ TEST(SoundChannelTest, AMissingServerIsAskedForOnceASecond) {
   wait.Pause(0.5);
   channel->Play(click);
   EXPECT_TRUE(Eventually(wait, [&] { return server->tries >= 2 && server->tries <= 4; }));
+}
+
+// A server that takes the song at once but would sound it a second late
+// (it holds that much for the device already) has what it would play late
+// dropped: the song is heard from where its clock stands; a server that
+// sounds it at once has it all, from its first frame.
+TEST(SoundChannelTest, MusicOnANewStreamIsHeardWhereItsClockStands) {
+  class LateServer : public platform::SoundServer {
+   public:
+    explicit LateServer(std::chrono::microseconds ahead) : ahead_(ahead) {}
+    bool Usable() override { return true; }
+    struct Taken {
+      std::mutex mutex;
+      std::vector<qint16> frames;  // since the last flush
+      int flushes = 0;
+    };
+    const std::shared_ptr<Taken> taken = std::make_shared<Taken>();
+
+   protected:
+    std::unique_ptr<platform::SoundStream> Connect(const platform::SoundFormat&, const platform::StreamShape&,
+                                                   std::shared_ptr<platform::SoundWaits>) override {
+      return std::make_unique<Stream>(taken, ahead_);
+    }
+
+   private:
+    class Stream : public platform::SoundStream {
+     public:
+      Stream(std::shared_ptr<Taken> taken, std::chrono::microseconds ahead) : taken_(std::move(taken)), ahead_(ahead) {}
+      bool Write(const char* pcm, qsizetype bytes) override {
+        std::lock_guard lock(taken_->mutex);
+        for (qsizetype i = 0; i + 1 < bytes; i += 2) taken_->frames.push_back(qFromLittleEndian<qint16>(pcm + i));
+        return true;
+      }
+      bool Flush() override {
+        std::lock_guard lock(taken_->mutex);
+        taken_->frames.clear();
+        ++taken_->flushes;
+        return true;
+      }
+      // The device plays out what it held at the stream's start, then the
+      // frames taken, a frame a millisecond.
+      std::optional<std::chrono::microseconds> Latency() override {
+        std::lock_guard lock(taken_->mutex);
+        const auto held = std::chrono::duration_cast<std::chrono::microseconds>(ahead_ - (Clock::now() - made_));
+        return std::max(held, std::chrono::microseconds(0)) + std::chrono::milliseconds(qint64(taken_->frames.size()));
+      }
+
+     private:
+      using Clock = std::chrono::steady_clock;
+      std::shared_ptr<Taken> taken_;
+      std::chrono::microseconds ahead_;
+      Clock::time_point made_ = Clock::now();
+    };
+    std::chrono::microseconds ahead_;
+  };
+
+  platform::WaitService wait;
+  for (const auto ahead : {std::chrono::microseconds(1000000), std::chrono::microseconds(0)}) {
+    auto server = std::make_shared<LateServer>(ahead);
+    auto music = std::make_unique<platform::MusicOutput>(server);
+    music->Start({1000, 1});
+    QByteArray song(4000 * 2, Qt::Uninitialized);  // each frame holds its number
+    for (int i = 0; i < 4000; ++i) qToLittleEndian<qint16>(qint16(i), song.data() + 2 * i);
+    music->KeepTo(std::chrono::steady_clock::now());
+    music->Append(song);
+    music->Finish();
+    const auto taken = server->taken;
+    const auto first = [&]() -> std::optional<int> {
+      std::lock_guard lock(taken->mutex);
+      if (taken->frames.size() < 500) return std::nullopt;
+      return taken->frames.front();
+    };
+    ASSERT_TRUE(Eventually(wait, [&] { return first().has_value() && !music->Playing(); }));
+    if (ahead.count() > 0) {
+      EXPECT_GE(*first(), 1000) << "the song is heard a second behind its clock";
+      EXPECT_LT(*first(), 1400);
+      EXPECT_EQ(taken->flushes, 1);
+    } else {
+      EXPECT_EQ(*first(), 0) << "a prompt server lost the song's start";
+      EXPECT_EQ(taken->flushes, 0);
+    }
+  }
 }
 
 // A song at a rate of a few frames a second (a WAV file may say anything)
@@ -562,7 +694,7 @@ TEST(SoundServerLookup, WithoutARuntimeFolderNothingIsLeftInTheTemporaryFolder) 
 
   auto server = platform::CreateSoundServer();
   if (!server->Usable()) GTEST_SKIP() << "no sound server library";
-  EXPECT_EQ(server->Open({22050, 1}, {"Sound effects", 80, 20}), nullptr);
+  EXPECT_EQ(server->Open({22050, 1}, {"Sound effects", 80, 20}, std::make_shared<platform::SoundWaits>()), nullptr);
   EXPECT_TRUE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
   EXPECT_FALSE(QFileInfo::exists(home.filePath(".config/pulse")));
 }

@@ -13,7 +13,8 @@ class MissingSoundServer : public platform::SoundServer {
   std::atomic<int> tries = 0;
 
  protected:
-  std::unique_ptr<platform::SoundStream> Connect(const platform::SoundFormat&, const platform::StreamShape&) override {
+  std::unique_ptr<platform::SoundStream> Connect(const platform::SoundFormat&, const platform::StreamShape&,
+                                                 std::shared_ptr<platform::SoundWaits>) override {
     ++tries;
     return nullptr;
   }

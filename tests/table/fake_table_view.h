@@ -37,8 +37,15 @@ class FakeTableView : public table::TableView {
   void SetCardFrameVisible(int index, bool visible) override { cardFrames[index] = visible; }
   void SetCardFrameBackStyle(int index, int backStyle) override { cardFrameStyles[index] = backStyle; }
   void SetStatusPanel(int panel, const QString& text) override { panels[panel] = text; }
-  void StartClock() override { ++clockStarts; }
-  void StartClockAt(double elapsedSeconds) override { clockStartedAt.push_back(elapsedSeconds); }
+  void StartClock() override {
+    ++clockStarts;
+    clockRunning = true;
+  }
+  void StartClockAt(double seconds) override {
+    clockStartedAt.push_back(seconds);
+    elapsedSeconds = static_cast<std::int64_t>(seconds);
+    clockRunning = true;
+  }
   std::int64_t ElapsedSeconds() const override { return elapsedSeconds; }
   void StopClock() override {
     ++clockStops;
@@ -85,7 +92,7 @@ class FakeTableView : public table::TableView {
   std::vector<double> clockStartedAt;
   std::int64_t elapsedSeconds = 0;
   int clockStops = 0;
-  bool clockRunning = false;  // set by tests; StopClock clears it
+  bool clockRunning = false;  // set by the starts and tests; StopClock clears it
   std::map<table::TableLabel, bool> labelsVisible;
   bool logoShown = false;
   int logoCalls = 0;

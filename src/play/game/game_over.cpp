@@ -64,6 +64,39 @@ void EnterTheHighScores(GameOverServices& s, std::int16_t winner, const QString&
     s.ui.MsgBox(notice, platform::vbOKOnly | platform::vbExclamation, QString::fromLatin1(platform::kProgramTitle));
 }
 
+// The win's sound and structure, or the loss's sound; returns the structure
+// to go back to after the win's.
+std::optional<int> SoundTheResult(GameOverServices& s, std::int16_t winner) {
+  std::optional<int> rememberedStructure;
+  if (winner == kLocalSideWins) {
+    if (s.SoundOn) s.sound.Play(s.AppPath + QLatin1String(kWinSoundFile));
+    if (s.structures != nullptr) {
+      rememberedStructure = s.structures->CurrentStructure();
+      s.structures->NextStructure(kWinStructure);
+    }
+  } else if (winner == kOpponentWins && s.SoundOn) {
+    s.sfx.PlaySfx(kLossSoundEffect);
+  }
+  return rememberedStructure;
+}
+
+// The table at rest: no turn marker under the logo, no rim of a load that
+// no one will answer.
+void LeaveTableAtRest(GameOverServices& s, bool online) {
+  s.view.SetImageVisible(table::TableImage::imgTurnPlayer, false);
+  s.view.SetImageVisible(table::TableImage::imgTurnOpponent, false);
+  s.view.SetCardFrameBackStyle(kReservePile, kFrameTransparent);
+  s.view.SetCardFrameBackStyle(kWastePile, kFrameTransparent);
+  s.view.ShowLogo(true);
+  s.view.EnablePiles(false);
+  if (!online) s.view.SetImageVisible(table::TableImage::cmdDeal, true);
+  s.state.ComputerThinking = false;
+  s.state.GameEnded = true;
+  s.scores.StalemateDeclared = false;
+  // Left set, it would cut short the computer's first turn of the next game.
+  s.state.AbortComputerTurn = false;
+}
+
 }  // namespace
 
 void GameOver(GameOverServices& s, std::int16_t& winner) {
@@ -103,19 +136,7 @@ void GameOver(GameOverServices& s, std::int16_t& winner) {
   s.state.Message = score.message;
   s.view.SetLabel(table::TableLabel::lblTurn, score.turnText);
 
-  std::optional<int> rememberedStructure;
-  if (!stalemate) {
-    if (winner == kLocalSideWins) {
-      if (s.SoundOn) s.sound.Play(s.AppPath + QLatin1String(kWinSoundFile));
-      if (s.structures != nullptr) {
-        rememberedStructure = s.structures->CurrentStructure();
-        s.structures->NextStructure(kWinStructure);
-      }
-    } else if (winner == kOpponentWins && s.SoundOn) {
-      s.sfx.PlaySfx(kLossSoundEffect);
-    }
-  }
-
+  const std::optional<int> rememberedStructure = stalemate ? std::nullopt : SoundTheResult(s, winner);
   s.view.SetLabel(table::TableLabel::lblMessage, s.state.Message);
 
   if (online()) {
@@ -139,20 +160,7 @@ void GameOver(GameOverServices& s, std::int16_t& winner) {
     }
   }
 
-  // The table at rest: no turn marker under the logo, no rim of a load
-  // that no one will answer.
-  s.view.SetImageVisible(table::TableImage::imgTurnPlayer, false);
-  s.view.SetImageVisible(table::TableImage::imgTurnOpponent, false);
-  s.view.SetCardFrameBackStyle(kReservePile, kFrameTransparent);
-  s.view.SetCardFrameBackStyle(kWastePile, kFrameTransparent);
-  s.view.ShowLogo(true);
-  s.view.EnablePiles(false);
-  if (!online()) s.view.SetImageVisible(table::TableImage::cmdDeal, true);
-  s.state.ComputerThinking = false;
-  s.state.GameEnded = true;
-  s.scores.StalemateDeclared = false;
-  // Left set, it would cut short the computer's first turn of the next game.
-  s.state.AbortComputerTurn = false;
+  LeaveTableAtRest(s, online());
 }
 
 void DeclareStalemate(GameOverServices& s) {

@@ -87,6 +87,8 @@ bool HumanTurn::NotYourTurn() const {
 // A card still travels (home after a refused drop, or to a foundation):
 // a press now would pick it up in mid-flight, or take another card while
 // the drop is being judged.
+bool HumanTurn::HandOverPending() const { return s_.moves.net.NetResyncBusy; }
+
 bool HumanTurn::MoveUnderway() const { return s_.moves.guard.IsRunning(table::Activity::Move); }
 
 RuleMessageOutput HumanTurn::RuleOutput() const {
@@ -116,7 +118,7 @@ void HumanTurn::picPlayer_MouseDown(int Index, Qt::MouseButton Button, int X, in
     s_.viewers.ViewCards(PileControlName(PileControl::picPlayer), Index);
     return;
   }
-  if (st.CurrentTurn == table::Turn::None) return;
+  if (st.CurrentTurn == table::Turn::None || HandOverPending()) return;
   if (NotYourTurn()) {
     Illegal(RuleReason::WrongPlace);
     return;
@@ -237,7 +239,7 @@ void HumanTurn::picTableau_DblClick(int Index) {
 void HumanTurn::AutoPlayToCenter(PileControl pile, int Index) {
   auto& st = s_.moves.state;
   const auto& p = s_.moves.piles;
-  if (st.CurrentTurn != table::Turn::Local || MoveUnderway()) return;
+  if (st.CurrentTurn != table::Turn::Local || MoveUnderway() || HandOverPending()) return;
   const CardCode card = pile == PileControl::picTableau ? TableauTop(p, Index)
                         : Index == kStockPile           ? StockTop(p, kLocalSide)
                                                         : ReserveTop(p, kLocalSide);
@@ -288,7 +290,7 @@ void HumanTurn::picTableau_MouseDown(int Index, Qt::MouseButton Button, int X, i
     return;
   }
   // After a game over the cards stay on the table but are not played.
-  if (st.CurrentTurn == table::Turn::None) return;
+  if (st.CurrentTurn == table::Turn::None || HandOverPending()) return;
   const CardCode top = TableauTop(s_.moves.piles, Index);
   if (top == 0) return;
   if (s_.table.Dragging == 0) s_.table.DragStart(PileControl::picTableau, Index, X, Y);
@@ -324,7 +326,7 @@ void HumanTurn::cmdDone_Click() {
   auto& st = s_.moves.state;
   // The turn has already passed: a second press must not start a second
   // turn of the opponent inside the first.
-  if (st.CurrentTurn == table::Turn::Opponent) return;
+  if (st.CurrentTurn == table::Turn::Opponent || HandOverPending()) return;
   st.EndTurnPending = false;
   st.StockTurned = false;
   if (st.GameEnded) return;

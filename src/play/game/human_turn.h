@@ -98,6 +98,10 @@ class HumanTurn : public QObject, public table::DropRules {
   // A game runs (the Deal button is hidden) and the other side moves.
   bool NotYourTurn() const;
   bool MoveUnderway() const;
+  // A table handed over online is played once it is taken (on the remote,
+  // by its Deal button): a move before would reach a peer that waits for
+  // something else.
+  bool HandOverPending() const;
   RuleMessageOutput RuleOutput() const;
   void Illegal(RuleReason reason);
   // A press on a pile clears the rule message that stood there.

@@ -103,6 +103,105 @@ std::int16_t NextSampleGameNumber(const platform::SettingsStore& settings, platf
   return static_cast<std::int16_t>(number);
 }
 
+namespace {
+
+// The decks of the new game: a sample game's, or shuffled here, or agreed
+// with the peer. False where the peer never agreed: nothing is dealt.
+bool TakeDecks(NewGameServices& s) {
+  PlayState& st = s.saved.state;
+  table::TableView& view = s.deal.view;
+  // Both tables of an online game deal the decks the host sends: a sample
+  // game asked for before going online is not dealt.
+  if (Online(s)) s.sample.SampleGameMode = false;
+  bool dealtSample = false;
+  if (s.sample.SampleGameMode) {
+    const std::int16_t number = NextSampleGameNumber(s.settings, s.deal.ui, st.IsDeveloperView);
+    dealtSample = LoadNumberedSampleGame(s, number);
+  }
+  if (dealtSample || s.sample.SampleGameMode) return true;
+  bool started = true;
+  if (RemoteSide(s)) {
+    view.EnablePiles(true);
+    started = s.network->RemoteGameStart();
+  } else {
+    table::ShuffleDecks(s.deal.piles, s.random);
+    if (Online(s)) started = s.network->HostGameStart();
+  }
+  view.SetLabelVisible(TableLabel::StatusMsg, false);
+  if (started) return true;
+  // Nothing is dealt from decks the peer never agreed to. A connection
+  // that ended meanwhile has cleared the table and said what comes next;
+  // only the undealt decks go.
+  if (Online(s)) {
+    view.ClearTable();
+  } else {
+    s.deal.piles = table::PileArrays{};
+  }
+  view.EnablePiles(false);
+  st.CurrentTurn = table::Turn::None;
+  st.GameEnded = true;
+  return false;
+}
+
+// The cards dealt onto the table, or the table the host handed over taken
+// as it stands.
+NewGameResult DealTable(NewGameServices& s) {
+  PlayState& st = s.saved.state;
+  table::TableView& view = s.deal.view;
+  if (Online(s) && s.network->TakeResyncBusy()) {
+    // The host has handed the whole table over: nothing to deal, the
+    // table shown as it now stands.
+    s.deal.sfx.PlaySfx(kHandOverEffect);
+    s.saved.hooks.RedrawTable();
+    ShowTurnStatus(st, true, view);
+    return NewGameResult::Started;
+  }
+  table::DealOpening opening = s.network ? s.network->Opening() : table::DealOpening{};
+  // A connection whose end is known has ended the game, even while the
+  // boxes that tell of it are still to come.
+  if (Online(s)) opening.StillShared = [&s, &st] { return Online(s) && !st.GameEnded; };
+  const table::DealResult dealt = table::DealNewGame(s.deal, s.FirstPlayerRule, opening);
+  if (dealt == table::DealResult::Stopped) {
+    ClearDealOfEndedConnection(s);
+    return NewGameResult::Stopped;
+  }
+  if (dealt != table::DealResult::Dealt) {
+    s.sample.SampleGameMode = false;
+    s.sample.SampleGameNumber = 0;
+    // Nothing is on the table: offer the deal again.
+    st.CurrentTurn = table::Turn::None;
+    st.GameEnded = true;
+    view.SetImageVisible(TableImage::cmdDeal, true);
+    return NewGameResult::BadDecks;
+  }
+  return NewGameResult::Started;
+}
+
+// The first turn: the opponent's played at once, the player's begun.
+NewGameResult BeginFirstTurn(NewGameServices& s) {
+  PlayState& st = s.saved.state;
+  table::TableView& view = s.deal.view;
+  if (st.CurrentTurn != table::Turn::Opponent) {
+    StartMoveRecords(s.saved);
+    view.SetImageVisible(TableImage::imgTurnPlayer, true);
+    return NewGameResult::Started;
+  }
+  const QString firstPlayerMessage = view.Label(TableLabel::lblMessage);
+  view.SetImageVisible(TableImage::imgTurnOpponent, true);
+  if (Online(s)) {
+    s.network->Opponent();
+  } else {
+    s.hooks.ComputerTurn();
+  }
+  if (s.deal.wait.Exiting()) return NewGameResult::Exiting;
+  if (st.CurrentTurn == table::Turn::Local) view.SetImageVisible(TableImage::imgTurnPlayer, true);
+  if (st.CurrentTurn == table::Turn::Opponent) view.SetImageVisible(TableImage::imgTurnOpponent, true);
+  if (view.Label(TableLabel::lblMessage) == firstPlayerMessage) view.SetLabel(TableLabel::lblMessage, QString());
+  return NewGameResult::Started;
+}
+
+}  // namespace
+
 NewGameResult NewGame(NewGameServices& s) {
   if (!s.guard.MayReplaceTable()) return NewGameResult::Busy;
   auto busy = s.guard.Enter(table::Activity::Deal);
@@ -120,83 +219,10 @@ NewGameResult NewGame(NewGameServices& s) {
   st.TurnCount = 0;
   ThinkingScope thinking(st);
 
-  // Both tables of an online game deal the decks the host sends: a sample
-  // game asked for before going online is not dealt.
-  if (Online(s)) s.sample.SampleGameMode = false;
-  bool dealtSample = false;
-  if (s.sample.SampleGameMode) {
-    const std::int16_t number = NextSampleGameNumber(s.settings, s.deal.ui, st.IsDeveloperView);
-    dealtSample = LoadNumberedSampleGame(s, number);
-  }
-  if (!dealtSample && !s.sample.SampleGameMode) {
-    bool started = true;
-    if (RemoteSide(s)) {
-      view.EnablePiles(true);
-      started = s.network->RemoteGameStart();
-    } else {
-      table::ShuffleDecks(s.deal.piles, s.random);
-      if (Online(s)) started = s.network->HostGameStart();
-    }
-    view.SetLabelVisible(TableLabel::StatusMsg, false);
-    if (!started) {
-      // Nothing is dealt from decks the peer never agreed to. A connection
-      // that ended meanwhile has cleared the table and said what comes next;
-      // only the undealt decks go.
-      if (Online(s)) {
-        view.ClearTable();
-      } else {
-        s.deal.piles = table::PileArrays{};
-      }
-      view.EnablePiles(false);
-      st.CurrentTurn = table::Turn::None;
-      st.GameEnded = true;
-      return NewGameResult::Stopped;
-    }
-  }
-
-  if (Online(s) && s.network->TakeResyncBusy()) {
-    // The host has handed the whole table over: nothing to deal, the
-    // table shown as it now stands.
-    s.deal.sfx.PlaySfx(kHandOverEffect);
-    s.saved.hooks.RedrawTable();
-    ShowTurnStatus(st, true, view);
-  } else {
-    table::DealOpening opening = s.network ? s.network->Opening() : table::DealOpening{};
-    if (Online(s)) opening.StillShared = [&s] { return Online(s); };
-    const table::DealResult dealt = table::DealNewGame(s.deal, s.FirstPlayerRule, opening);
-    if (dealt == table::DealResult::Stopped) {
-      ClearDealOfEndedConnection(s);
-      return NewGameResult::Stopped;
-    }
-    if (dealt != table::DealResult::Dealt) {
-      s.sample.SampleGameMode = false;
-      s.sample.SampleGameNumber = 0;
-      // Nothing is on the table: offer the deal again.
-      st.CurrentTurn = table::Turn::None;
-      st.GameEnded = true;
-      view.SetImageVisible(TableImage::cmdDeal, true);
-      return NewGameResult::BadDecks;
-    }
-  }
+  if (!TakeDecks(s)) return NewGameResult::Stopped;
+  if (const NewGameResult dealt = DealTable(s); dealt != NewGameResult::Started) return dealt;
   s.sample.SampleGameMode = false;
-
-  if (st.CurrentTurn == table::Turn::Opponent) {
-    const QString firstPlayerMessage = view.Label(TableLabel::lblMessage);
-    view.SetImageVisible(TableImage::imgTurnOpponent, true);
-    if (Online(s)) {
-      s.network->Opponent();
-    } else {
-      s.hooks.ComputerTurn();
-    }
-    if (s.deal.wait.Exiting()) return NewGameResult::Exiting;
-    if (st.CurrentTurn == table::Turn::Local) view.SetImageVisible(TableImage::imgTurnPlayer, true);
-    if (st.CurrentTurn == table::Turn::Opponent) view.SetImageVisible(TableImage::imgTurnOpponent, true);
-    if (view.Label(TableLabel::lblMessage) == firstPlayerMessage) view.SetLabel(TableLabel::lblMessage, QString());
-  } else {
-    StartMoveRecords(s.saved);
-    view.SetImageVisible(TableImage::imgTurnPlayer, true);
-  }
-  return NewGameResult::Started;
+  return BeginFirstTurn(s);
 }
 
 void cmdDeal_Click(NewGameServices& s, const RestoreContext& ctx) {

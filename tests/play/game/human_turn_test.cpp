@@ -384,6 +384,26 @@ TEST_F(HumanTurnTest, OnlineTheTurnAndTheStockTurnGoToThePeer) {
   EXPECT_EQ(hooks.turnBackups, 0);  // no computer turn
 }
 
+// A table handed over online, whose turn is the player's, waits for the
+// Deal button: a press, a drag, a double click or Done moves nothing and
+// sends nothing, however it reaches the piles.
+TEST_F(HumanTurnTest, OnlineAHandedOverTableMovesNothingBeforeTheDealButton) {
+  net.NetConnIndex = play::kNetPeerSocket;
+  net.NetResyncBusy = true;
+  frmPlay->cmdDeal->show();
+  AddToTableau(piles, *frmPlay, 7, Card(1, 1));
+  const PileArrays before = piles;
+  Click(frmPlay->picPlayer[1]);
+  DragTo(frmPlay->picTableau[7], frmPlay->picCenter[1]->pos());
+  DoubleClick(frmPlay->picTableau[7], {10, 10});
+  turn->cmdDone_Click();
+  EXPECT_EQ(piles, before);
+  EXPECT_FALSE(state.StockTurned);
+  EXPECT_EQ(state.CurrentTurn, table::Turn::Local);
+  EXPECT_TRUE(hooks.sent.empty());
+  EXPECT_EQ(neighbours.opponentTurns, 0);
+}
+
 TEST_F(HumanTurnTest, AClosingWindowDuringTheComputersTurnClosesWhenTheDoneButtonReturns) {
   ShowTable();
   WhenReady(
