@@ -20,8 +20,32 @@ marrowdale_install_deps() {
   echo "Installing: ${missing[*]}"
   local sudo=""
   if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+  marrowdale_apt_update $sudo
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=$MARROWDALE_APT_LOCK_WAIT \
+    install -y --no-install-recommends "${missing[@]}"
+}
+
+# Another package manager (a fresh desktop's automatic updates after boot,
+# say) holds apt's locks while it runs. We wait for it this many seconds:
+# apt-get itself waits for the dpkg lock, and tells whose it is; the package
+# lists' lock, which apt-get update does not wait for, is tried again.
+MARROWDALE_APT_LOCK_WAIT=300
+
+marrowdale_apt_update() {
+  local deadline=$((SECONDS + MARROWDALE_APT_LOCK_WAIT)) out told=""
+  until out=$("$@" apt-get -o DPkg::Lock::Timeout=$MARROWDALE_APT_LOCK_WAIT update -qq 2>&1); do
+    if [[ $out != *"Could not get lock"* ]] || ((SECONDS >= deadline)); then
+      printf '%s\n' "$out" >&2
+      return 1
+    fi
+    if [ -z "$told" ]; then
+      echo "Waiting up to $((MARROWDALE_APT_LOCK_WAIT / 60)) minutes for another package manager to finish with the package lists:" >&2
+      printf '%s\n' "$out" | grep "Could not get lock" >&2
+      told=1
+    fi
+    sleep 5
+  done
+  if [ -n "$out" ]; then printf '%s\n' "$out"; fi
 }
 
 # The benchmarks (Google Benchmark; libspng and stb_image race our PNG

@@ -18,6 +18,7 @@
 #include "play/records/score_records.h"
 #include "play/state/connection_index.h"
 #include "play/state/net_state.h"
+#include "play/window/menu_commands.h"
 
 namespace dialogs {
 
@@ -102,7 +103,7 @@ FrmSave::FrmSave(const SaveDialogParts& parts, QWidget* parent) : QWidget(parent
     txtSlot[i]->installEventFilter(this);
   }
   txtSlot[1]->setToolTip("Type in a descriptive name if you want!");
-  txtSlot[kPreviousTurnSlot]->setText("Previous Turn");
+  txtSlot[kPreviousTurnSlot]->setText(play::kPreviousTurnTitle);
   txtSlot[kPreviousTurnSlot]->setReadOnly(true);
   txtSlot[kPreviousTurnSlot]->setToolTip("Click the box to the right to enable AutoSave");
   cmdSave = new QPushButton(this);

@@ -14,6 +14,7 @@
 #include "dialogs/tutorial_steps.h"
 #include "platform/system.h"
 #include "platform/ui.h"
+#include "platform/vb.h"
 #include "platform/wait.h"
 #include "play/state/top_level_command.h"
 #include "play/window/frm_play.h"
@@ -86,7 +87,7 @@ QString RulesPanelText() {
                                        "  or DESCENDING"};
   QStringList lines;
   for (const char* l : kLines) lines << QString::fromLatin1(l);
-  return lines.join(QStringLiteral("\r\n"));
+  return lines.join(vb::kCrLf);
 }
 
 FrmTip::FrmTip(const play::TutorialServices& services, table::Backgrounds* hands, QWidget* parent)

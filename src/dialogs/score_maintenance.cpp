@@ -89,10 +89,11 @@ bool LocalAction(ScoreFiles& f, int index, int S) {
   if (!blank) return false;
   blank->Name = QString(play::kNameWidth, QLatin1Char(' '));
   std::int16_t& CP = f.player.CurrentPlayer;
-  const auto resetEach = [&](int r, std::initializer_list<const char*> kinds) {
+  const auto resetEach = [&](int r, std::initializer_list<play::ScoreCategory> categories) {
     auto rec = ReadPlayer(f.players, r);
     if (!rec) return false;
-    for (const char* kind : kinds) play::ResetScores(rec->Scores, QString::fromLatin1(kind), false, f.scores.MatchOn);
+    for (const play::ScoreCategory category : categories)
+      play::ResetScores(rec->Scores, category, false, f.scores.MatchOn);
     return WritePlayer(f.players, r, *rec);
   };
   switch (index) {
@@ -113,24 +114,24 @@ bool LocalAction(ScoreFiles& f, int index, int S) {
         if (r != CP && !WritePlayer(f.players, r, *blank)) return false;
       EndMatch(f);
       if (!own) return true;  // no player in play: every record is blank now
-      play::ResetScores(own->Scores, QStringLiteral("All"), false, f.scores.MatchOn);
+      play::ResetScores(own->Scores, play::ScoreCategory::All, false, f.scores.MatchOn);
       if (!WritePlayer(f.players, play::kFirstPlayerRecord, *own)) return false;
       if (CP != play::kFirstPlayerRecord && !WritePlayer(f.players, CP, *blank)) return false;
       CP = play::kFirstPlayerRecord;
       return true;
     }
-    case 2: return resetEach(S, {"Single"});
+    case 2: return resetEach(S, {play::ScoreCategory::Single});
     case 3:
       for (int r = play::kFirstPlayerRecord; r <= play::kLastPlayerRecord; ++r)
-        if (!resetEach(r, {"Single"})) return false;
+        if (!resetEach(r, {play::ScoreCategory::Single})) return false;
       return true;
     case 4:
-      if (!resetEach(S, {"Matches", "Current Match"})) return false;
+      if (!resetEach(S, {play::ScoreCategory::Matches, play::ScoreCategory::CurrentMatch})) return false;
       if (S == CP) EndMatch(f);
       return true;
     case 5:
       for (int r = play::kFirstPlayerRecord; r <= play::kLastPlayerRecord; ++r)
-        if (!resetEach(r, {"Matches", "Current Match"})) return false;
+        if (!resetEach(r, {play::ScoreCategory::Matches, play::ScoreCategory::CurrentMatch})) return false;
       EndMatch(f);
       return true;
     default: return false;
@@ -206,7 +207,7 @@ MaintenanceResult cmdNetMaintain(ScoreFiles& f, int index, int L) {
   const auto reset = [&](int r, bool keepNames) {
     auto rec = ReadOpponent(file, r);
     if (!rec) return false;
-    play::ResetScores(*rec, QStringLiteral("All"), keepNames, f.scores.MatchOn);
+    play::ResetScores(*rec, play::ScoreCategory::All, keepNames, f.scores.MatchOn);
     return file.Write(r, rec->Encode());
   };
   bool ok = true;

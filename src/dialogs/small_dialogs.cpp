@@ -9,7 +9,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include "media/folders.h"
@@ -161,21 +163,30 @@ bool FrmMatch::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- Speed settings ----
 
+namespace {
+
+// The animation scale: its first positions one by one, then the same step
+// from each to the next up to the slowest speed.
+constexpr std::int16_t kScaleStart[] = {play::kMinAnimSpeed, 10, 20, 45, 70, 95, 120};
+constexpr int kSteppedFrom = static_cast<int>(std::size(kScaleStart)) - 1;
+constexpr int kScaleStep = 30;
+constexpr int kSlowestPosition = kSteppedFrom + (play::kMaxAnimSpeed - kScaleStart[kSteppedFrom]) / kScaleStep;
+// A speed not set (0) opens the window at this position, and is played with its speed.
+constexpr int kUnsetSpeedPosition = 5;
+
+}  // namespace
+
 std::int16_t AnimSpeedForPosition(int position) {
-  static constexpr std::int16_t kFirst[] = {2, 10, 20, 45, 70, 95};
-  if (position < 0) position = 0;
-  if (position > 20) position = 20;
-  if (position <= 5) return kFirst[position];
-  return static_cast<std::int16_t>(120 + 30 * (position - 6));
+  position = std::clamp(position, 0, kSlowestPosition);
+  if (position <= kSteppedFrom) return kScaleStart[position];
+  return static_cast<std::int16_t>(kScaleStart[kSteppedFrom] + kScaleStep * (position - kSteppedFrom));
 }
 
 int PositionForAnimSpeed(int speed) {
   if (speed < 0) return -1;
-  static constexpr int kBounds[] = {10, 20, 45, 70, 95, 120};
-  for (int i = 0; i < 6; ++i)
-    if (speed < kBounds[i]) return i;
-  if (speed >= 540) return 20;
-  return 6 + (speed - 120) / 30;
+  int position = 0;
+  while (position < kSlowestPosition && speed >= AnimSpeedForPosition(position + 1)) ++position;
+  return position;
 }
 
 QString ThinkLevelName(int level) {
@@ -201,7 +212,7 @@ FrmSpeed::FrmSpeed(play::PlayerSettings& player, play::PlayerChanges& changes, c
   NewLabel("Slower", this, {900, 2580, 900, 300});
   VScrollSpeed = new QScrollBar(Qt::Vertical, this);
   VScrollSpeed->setGeometry(Px(360), Px(1440), Px(300), Px(1440));
-  VScrollSpeed->setRange(0, 20);
+  VScrollSpeed->setRange(0, kSlowestPosition);
   VScrollSpeed->setPageStep(1);
   lblAni = NewLabel(QString(), this, {1900, 2000, 800, 300});
   cmdClose = new QPushButton("&Done", this);
@@ -220,7 +231,7 @@ FrmSpeed::FrmSpeed(play::PlayerSettings& player, play::PlayerChanges& changes, c
   play::PlayerSettings& p = player_;
   HScrollThink->setValue(play::CheckedThinkLevel(p.Player.ThinkLevel));
   lblThink->setText(ThinkLevelName(HScrollThink->value()));
-  if (p.AnimSpeed == 0) p.AnimSpeed = kDefaultAnimSpeed;
+  if (p.AnimSpeed == 0) p.AnimSpeed = AnimSpeedForPosition(kUnsetSpeedPosition);
   const int position = PositionForAnimSpeed(p.AnimSpeed);
   if (position >= 0) VScrollSpeed->setValue(position);
   lblAni->setText(vb::Str(VScrollSpeed->value()));
@@ -249,7 +260,7 @@ void FrmSpeed::closeEvent(QCloseEvent* event) {
 // ---- About ----
 
 QString AboutVersionText(int major, int minor, int revision) {
-  return "Version " + vb::Str(major) + "." + vb::Str(minor) + "." + vb::Str(revision) + "\r\n";
+  return "Version " + vb::Str(major) + "." + vb::Str(minor) + "." + vb::Str(revision) + vb::kCrLf;
 }
 
 void AboutIcon::mousePressEvent(QMouseEvent* event) { emit pressed(event->button()); }
@@ -265,7 +276,7 @@ FrmAbout::FrmAbout(const QImage& icon, platform::SoundChannel& sound, const QStr
   QFont titleFont = font();
   titleFont.setPointSize(14);
   titleFont.setBold(true);
-  lblTitle = NewLabel(QString::fromUtf8("Marrowdale\u2122") + "\r\n", this, {1080, 160, 4600, 480});
+  lblTitle = NewLabel(QString::fromUtf8("Marrowdale\u2122") + vb::kCrLf, this, {1080, 160, 4600, 480});
   lblTitle->setFont(titleFont);
   lblVersion = NewLabel(AboutVersionText(platform::kVersionMajor, platform::kVersionMinor, platform::kVersionRevision),
                         this, {1080, 640, 4600, 300});

@@ -82,7 +82,6 @@ std::int16_t AnimSpeedForPosition(int position);
 int PositionForAnimSpeed(int AnimSpeed);
 // "slow", "human", "quick", "rabbit", "blink", "light" for 1..6.
 QString ThinkLevelName(int level);
-constexpr std::int16_t kDefaultAnimSpeed = 95;
 
 class FrmSpeed : public QWidget {
   Q_OBJECT

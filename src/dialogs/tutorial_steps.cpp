@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "platform/vb.h"
 #include "table/piles.h"
 #include "table/table_geometry.h"
 
@@ -37,7 +38,7 @@ TutorialStep ReadTutorialStep(const QString& line) {
   TutorialStep step;
   const qsizetype p = line.indexOf(QLatin1Char('<'));
   step.text = (p < 0 ? line : line.left(p));
-  step.text.replace(QLatin1Char('~'), QLatin1String(kParagraphBreak));
+  step.text.replace(QLatin1Char('~'), vb::kParagraphBreak);
   if (p < 0) return step;
 
   step.kind = TipKind::Malformed;

@@ -14,7 +14,6 @@
 namespace dialogs {
 
 inline constexpr char kTutorialFileName[] = "tutorial.txt";
-inline constexpr char kParagraphBreak[] = "\r\n\r\n";
 
 // A pile a directive names: "P" the learner's (1 Stock, 2 Reserve, 3 Waste),
 // "T" a Tableau pile (1..8), "O" the opponent's (1..3, second letter only).

@@ -1,6 +1,7 @@
 #include "media/music_list_file.h"
 
 #include "platform/recordfile.h"
+#include "platform/vb.h"
 
 namespace media {
 
@@ -8,7 +9,7 @@ namespace {
 
 QByteArray ListBytes(const QStringList& songs) {
   QByteArray bytes;
-  for (const QString& song : songs) bytes += song.toUtf8() + "\r\n";
+  for (const QString& song : songs) bytes += (song + vb::kCrLf).toUtf8();
   return bytes;
 }
 

@@ -5,6 +5,7 @@
 
 #include "media/png_errors.h"
 #include "platform/ui.h"
+#include "platform/vb.h"
 
 namespace media {
 
@@ -59,7 +60,7 @@ void PictureReports::Report(const QString& FileName, const StdPNG::LoadResult& r
   if (result.ok() || told_.contains(FileName)) return;
   told_.insert(FileName);
   const PngMessage m = PngErrorMessage(result.error, result.detail);
-  ui_.MsgBox(FileName + "\r\n\r\n" + m.text, platform::vbExclamation, m.title);
+  ui_.MsgBox(FileName + vb::kParagraphBreak + m.text, platform::vbExclamation, m.title);
 }
 
 }  // namespace media

@@ -56,7 +56,7 @@ QString ReadChunkKeyword(std::span<const std::uint8_t> data) {
 QString ReadTextChunks(const std::vector<std::uint8_t>& textStore) {
   QString text;
   auto separate = [&text] {
-    if (!text.isEmpty()) text += QStringLiteral("\r\n");
+    if (!text.isEmpty()) text += vb::kCrLf;
   };
   std::size_t at = 0;
   while (at + kStoreHeaderBytes <= textStore.size()) {
@@ -88,8 +88,8 @@ QString ReadTextChunks(const std::vector<std::uint8_t>& textStore) {
     if (InflateText(data.subspan(keywordBytes + 2), length, inflated))
       text += keyword + QStringLiteral(": ") + CleanText(FromCodePage(inflated));
   }
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+  text.replace(vb::kCrLf, QStringLiteral("\n"));
+  text.replace(QStringLiteral("\n"), vb::kCrLf);
   return text;
 }
 

@@ -101,11 +101,11 @@ void Connection::ChatDispatch(const QString& line, bool offerLink) {
     view.SetIconPicture(r.iconFile);
     view.SetImageVisible(table::TableImage::imgIcon, true);
   }
-  if (!r.log.isEmpty()) AppendChatLog("\r\n" + r.log);
+  if (!r.log.isEmpty()) AppendChatLog(vb::kCrLf + r.log);
   // A flood of sounds and slaps plays a few a second; the rest shows in
   // the log as the line came.
   const bool effectSkipped = r.effect && !effectBudget_.Take(effectClock_.elapsed());
-  if (effectSkipped) AppendChatLog("\r\n" + r.speaker + r.body);
+  if (effectSkipped) AppendChatLog(vb::kCrLf + r.speaker + r.body);
   if (r.slap && !effectSkipped) AvatarSlap();
   if (!r.sound.isEmpty() && !effectSkipped &&
       (!r.alert || !alertClock_.isValid() || alertClock_.elapsed() >= kChatAlertGapMs)) {
@@ -214,7 +214,7 @@ void Connection::cmdSend_Click() {
   if (s.iconUsed && frmChat_) frmChat_->IconShow(false);
   if (!s.sound.isEmpty()) parts_.sound.Play(s.sound);
   if (s.slap) AvatarSlap();
-  AppendChatLog("\r\n" + s.log);
+  AppendChatLog(vb::kCrLf + s.log);
   if (frmChat_) frmChat_->txtInput->clear();
 }
 

@@ -116,7 +116,7 @@ void ReadTextLine(const QString& rest, QString body, const ChatReceiveContext& c
     r.sound = context.DataPath + kChatAlertSound;
   }
   r.alert = !r.sound.isEmpty();
-  if (!r.remoteQuit) r.message = r.iconShown ? "\r\n\r\n" + body : body;
+  if (!r.remoteQuit) r.message = r.iconShown ? vb::kParagraphBreak + body : body;
   // A host that greeted this side may still take another caller (or make
   // room for newer ones): its busy line then comes after the greeting, as
   // the host sends it and no player's words can be.

@@ -366,7 +366,7 @@ void Connection::Winsock1_Error(int index, int number, const QString& descriptio
                                "Firewall settings to allow Marrowdale to act as a server.\r\n"),
                 platform::vbCritical, platform::kProgramTitle);
     }
-    ui.MsgBox("Restart Marrowdale to connect correctly.\r\nError " + vb::Str(number) + "\r\n" + description,
+    ui.MsgBox("Restart Marrowdale to connect correctly.\r\nError " + vb::Str(number) + vb::kCrLf + description,
               platform::vbInformation, platform::kProgramTitle);
     // The two boxes have told why the attempt failed: it ends here, and the
     // set-up adds no box of its own.
@@ -376,7 +376,7 @@ void Connection::Winsock1_Error(int index, int number, const QString& descriptio
     parts_.wait.Wake();
     return;
   } else if (number == platform::kWsaAddressInUse) {
-    ui.MsgBox("Resetting the Local Port!\r\nError " + vb::Str(number) + "\r\n" + description +
+    ui.MsgBox("Resetting the Local Port!\r\nError " + vb::Str(number) + vb::kCrLf + description +
                   "\r\n(No problem, just do the Marrowdale connection again.)",
               platform::vbCritical, platform::kProgramTitle);
     if (index >= 0 && index < kSocketCount) Winsock1(index).SetLocalPort(0);
@@ -422,7 +422,7 @@ void Connection::EndOnlineMatch() {
   play::ScoreState& scores = parts_.scores;
   scores.MatchOn = false;
   if (scores.CurrentScores.MatchGames == 0) {
-    play::ResetScores(scores.CurrentScores, QStringLiteral("Current Match"), false, scores.MatchOn);
+    play::ResetScores(scores.CurrentScores, play::ScoreCategory::CurrentMatch, false, scores.MatchOn);
   } else {
     scores.CurrentScores.MatchInProgress = 0;
   }

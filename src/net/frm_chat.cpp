@@ -33,7 +33,7 @@ namespace net {
 namespace {
 
 // The log keeps the program's CR LF line ends; the view shows plain breaks.
-QString ForView(QString text) { return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
+QString ForView(QString text) { return text.replace(vb::kCrLf, QStringLiteral("\n")); }
 
 // The window as drawn for a 12000-twip screen, in pixels; opening scales it
 // to the screen.
@@ -422,7 +422,7 @@ void FrmChat::SetButtonTip(int index) {
   CmdChat[index]->setToolTip(QuickChatTexts[index].isEmpty() ? QString(kEmptyButtonTip) : QuickChatTexts[index]);
 }
 
-QString FrmChat::Log() const { return txtLog->toPlainText().replace(QChar('\n'), QStringLiteral("\r\n")); }
+QString FrmChat::Log() const { return txtLog->toPlainText().replace(QChar('\n'), vb::kCrLf); }
 
 void FrmChat::SetLog(const QString& text) { txtLog->setPlainText(ForView(text)); }
 
@@ -694,8 +694,7 @@ void FrmChat::Add_Avatars() {
         if (const QString problem = platform::CopyWholeFile(source.absoluteFilePath(), target, true);
             !problem.isEmpty()) {
           if (parts_.ui)
-            parts_.ui->MsgBox("The picture could not be copied to " + target + ": " + problem, platform::vbExclamation,
-                              QString());
+            parts_.ui->MsgBox(table::PictureNotCopiedText(target, problem), platform::vbExclamation, QString());
           return;
         }
       }

@@ -43,7 +43,7 @@ QString HostAddressLog(const QStringList& addresses) {
   QString log = QStringLiteral(
       "Give your opponent one of these addresses. Behind a router, give the router's Internet address "
       "instead; the router must pass the port on to this computer.\r\n\r\nHOST IP ADDRESS:");
-  for (const QString& a : addresses) log += "\r\n" + a;
+  for (const QString& a : addresses) log += vb::kCrLf + a;
   return log;
 }
 

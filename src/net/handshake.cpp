@@ -258,8 +258,8 @@ void Connection::RefuseCaller(int requestID) {
 void Connection::NoteRefusedCallers() {
   // With none since the last note the next is told at once.
   if (callersRefused_ == 0) return;
-  AppendChatLog("\r\n" + (callersRefused_ == 1 ? QString::fromLatin1(kRefusedCallerText)
-                                               : QString::fromLatin1(kRefusedCallersText).arg(callersRefused_)));
+  AppendChatLog(vb::kCrLf + (callersRefused_ == 1 ? QString::fromLatin1(kRefusedCallerText)
+                                                  : QString::fromLatin1(kRefusedCallersText).arg(callersRefused_)));
   callersRefused_ = 0;
   refusedNoteTimer_.start();
 }

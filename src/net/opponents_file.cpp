@@ -14,7 +14,7 @@ bool FileOpen(const OpponentsFile& f) { return f.file.File && f.file.File->IsOpe
 
 play::ScoreRec FreshRecord(const QString& name, const QString& avatar) {
   play::ScoreRec rec;
-  play::ResetScores(rec, QStringLiteral("All"), false, false);
+  play::ResetScores(rec, play::ScoreCategory::All, false, false);
   rec.OpponentName = name;
   rec.AvatarFile = avatar;
   return rec;

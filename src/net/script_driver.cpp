@@ -18,6 +18,7 @@
 #include "net/online_game.h"
 #include "net/search_for_local_side.h"
 #include "platform/recordfile.h"
+#include "platform/vb.h"
 #include "platform/wait.h"
 #include "platform/winsock.h"
 #include "play/game/human_turn.h"
@@ -39,7 +40,7 @@ using table::PileControl;
 constexpr int kTickMs = 20;
 
 QString OneLine(QString text) {
-  text.replace(QLatin1String("\r\n"), QLatin1String(" | "));
+  text.replace(vb::kCrLf, QLatin1String(" | "));
   text.replace('\n', QLatin1String(" | "));
   return text;
 }

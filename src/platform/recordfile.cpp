@@ -356,6 +356,14 @@ QString KeepCopyAside(const QString& path, QString* reason) {
   return {};
 }
 
+QString WasDamagedText(const QString& what) { return "was damaged (" + what + ")"; }
+
+QString BytesText(qint64 count) { return QString::number(count) + (count == 1 ? " byte" : " bytes"); }
+
+QString KeptAsText(const QString& aside) { return "It was kept as " + aside; }
+
+QString CopyKeptAsText(const QString& aside) { return "A copy of it as it was is kept as " + aside; }
+
 QString MendKeepingCopyAside(const QString& path, const QByteArray& bytes, QString* reason) {
   const QString aside = KeepCopyAside(path, reason);
   if (aside.isEmpty()) return {};

@@ -141,6 +141,14 @@ QString KeepAside(const QString& path, QString* reason);
 // space nor time, else a copy. The copy's name, or empty with *reason set.
 QString KeepCopyAside(const QString& path, QString* reason);
 
+// The words of the messages about a damaged file: "was damaged (what)",
+// a count of bytes ("1 byte", "5 bytes"), and where the file ("It was kept
+// as aside") or a copy of it was kept.
+QString WasDamagedText(const QString& what);
+QString BytesText(qint64 count);
+QString KeptAsText(const QString& aside);
+QString CopyKeptAsText(const QString& aside);
+
 // Mends a damaged file: keeps it as it is (KeepCopyAside), then puts bytes
 // in place as the whole file (ReplaceWholeFile). The copy's name; empty
 // with *reason set when either failed, and then the file stays as it was

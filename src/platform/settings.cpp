@@ -7,6 +7,7 @@
 
 #include "platform/recordfile.h"
 #include "platform/ui.h"
+#include "platform/vb.h"
 #include "platform/version.h"
 
 namespace platform {
@@ -50,7 +51,7 @@ long long SettingsStore::GetNumber(const QString& app, const QString& section, c
 
 QString UnusableSettingsText(const QString& path, const QString& why) {
   return QStringLiteral("Marrowdale cannot use its settings file\r\n") + QDir::toNativeSeparators(path) +
-         QStringLiteral("\r\n\r\n") + why +
+         vb::kParagraphBreak + why +
          QStringLiteral(
              "\r\n\r\nThe game goes on with its settings as on a first start; a setting changed now holds "
              "until the game ends and is not kept.");

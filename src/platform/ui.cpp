@@ -61,7 +61,7 @@ int ClosedAnswer(const Buttons& buttons) {
 
 // The program's texts break lines with CR LF.
 QString PlainLines(QString text) {
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(vb::kCrLf, QStringLiteral("\n"));
   text.replace(u'\r', u'\n');
   return text;
 }
@@ -176,7 +176,7 @@ std::optional<QString> QtUi::InputBox(const QString& prompt, const QString& titl
 void QtUi::Beep() { QApplication::beep(); }
 
 QString ProblemText(long long number, const QString& detail) {
-  return "Here's the problem:\r\nError " + vb::Str(number) + "\r\n" + detail;
+  return "Here's the problem:\r\nError " + vb::Str(number) + vb::kCrLf + detail;
 }
 
 QString QtFileFilter(const QString& windowsFilter) {

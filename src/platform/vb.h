@@ -16,6 +16,8 @@ constexpr std::int16_t False = 0;
 
 // The line break of the game's messages and text files.
 inline const QString kCrLf = QStringLiteral("\r\n");
+// The blank line between two paragraphs of a message.
+inline const QString kParagraphBreak = kCrLf + kCrLf;
 
 inline std::int16_t FromBool(bool b) { return b ? True : False; }
 inline bool ToBool(std::int16_t v) { return v != 0; }

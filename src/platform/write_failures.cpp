@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "platform/ui.h"
+#include "platform/vb.h"
 #include "platform/version.h"
 
 namespace platform {
@@ -13,7 +14,7 @@ QString SystemReason(const QString& reason) {
 
 QString WriteFailedText(const QString& path, const QString& reason) {
   return QStringLiteral("Marrowdale could not write to the file\r\n") + QDir::toNativeSeparators(path) +
-         QStringLiteral("\r\n\r\n") + SystemReason(reason) +
+         vb::kParagraphBreak + SystemReason(reason) +
          QStringLiteral(
              "\r\n\r\nThe game goes on, but what could not be written is not kept. "
              "Nothing already in the file was lost.");

@@ -47,6 +47,9 @@ constexpr char kSeedPlayersFile[] = "Data/seed/players4.sav";
 
 QString PlayersPath(const media::Folders& f) { return f.DataPath + QString::fromLatin1(kPlayersFileName); }
 
+// How every message about the players file names it.
+QString PlayersFileText(const QString& path) { return "The players file " + path + " "; }
+
 bool InRange(std::int16_t v, std::int16_t low, std::int16_t high) { return v >= low && v <= high; }
 bool IsBoolean(std::int16_t v) { return v == 0 || v == -1; }
 
@@ -204,16 +207,14 @@ PlayersFileCheck MendPlayersFile(const QString& path, const QByteArray& bytes, c
   const qint64 extra = size - whole;
   const bool extraOnly = judged.reason.isEmpty();
   const QString damaged =
-      "The players file " + path + " was damaged (" +
-      (extraOnly ? QString::number(extra) + (extra == 1 ? " byte" : " bytes") + " after its last record"
-                 : judged.reason) +
-      ").";
+      PlayersFileText(path) +
+      platform::WasDamagedText(extraOnly ? platform::BytesText(extra) + " after its last record" : judged.reason) + ".";
   QString problem;
   if (const QString aside = platform::KeepCopyAside(path, &problem); !aside.isEmpty()) {
     problem = platform::ReplaceWholeFile(path, mended);
     if (problem.isEmpty()) {
       check.keptAside = aside;
-      check.message = damaged + "\r\n\r\n" + PlayersKeptText(judged) + " A copy of it as it was is kept as " + aside +
+      check.message = damaged + vb::kParagraphBreak + PlayersKeptText(judged) + " " + platform::CopyKeptAsText(aside) +
                       (extraOnly ? ", and the extra bytes were taken off." : ".");
       return check;
     }
@@ -222,8 +223,8 @@ PlayersFileCheck MendPlayersFile(const QString& path, const QByteArray& bytes, c
   }
   // Extra bytes may stay; a damaged or cut player record is never played on.
   check.ok = extraOnly;
-  check.message = (check.ok ? QString() : QString(kUnableToStartText) + "\r\n\r\n") + damaged +
-                  (check.ok ? "\r\n\r\n" + PlayersKeptText(judged) : QString()) +
+  check.message = (check.ok ? QString() : QString(kUnableToStartText) + vb::kParagraphBreak) + damaged +
+                  (check.ok ? vb::kParagraphBreak + PlayersKeptText(judged) : QString()) +
                   " It could not be mended, so it stays as it is: " + problem;
   return check;
 }
@@ -305,13 +306,13 @@ QString PreflightText(const Preflight& p) {
              " Look for its window on the desktop or in the task bar; a system monitor lists it as marrowdale" +
              (p.holderPid > 0 ? ", process " + QString::number(p.holderPid) : QString()) + ".";
     case Preflight::Result::LockFailed:
-      if (!p.problem.isEmpty()) return QString(kUnableToStartText) + "\r\n\r\n" + p.problem;
+      if (!p.problem.isEmpty()) return QString(kUnableToStartText) + vb::kParagraphBreak + p.problem;
       return QString(kUnableToStartText) + "\r\n\r\nNothing can be written in the folder " + p.folder + ": " + p.reason;
     case Preflight::Result::NoFolders:
       return QString(kUnableToStartText) + "\r\n\r\nThere is no folder for the game's files (HOME is not set).";
     case Preflight::Result::SeedFailed:
       return QString(kUnableToStartText) + "\r\n\r\nThese files could not be put in place: " + p.problem +
-             (p.reason.isEmpty() ? QString() : "\r\n\r\n" + p.folder + ": " + p.reason);
+             (p.reason.isEmpty() ? QString() : vb::kParagraphBreak + p.folder + ": " + p.reason);
   }
   return {};
 }
@@ -362,7 +363,7 @@ PlayersFileCheck CheckPlayersFile(const media::Folders& folders) {
     if (judged.reason.isEmpty() && size == whole) return check;
     if (judged.keptPlayers > 0 || (judged.reason.isEmpty() && size > whole))
       return MendPlayersFile(path, bytes, seed, judged, size);
-    found = "was damaged (" + (size == 0 ? QString("it is empty") : judged.reason) + ")";
+    found = platform::WasDamagedText(size == 0 ? QString("it is empty") : judged.reason);
     lost = judged.lost;
   }
 
@@ -372,7 +373,7 @@ PlayersFileCheck CheckPlayersFile(const media::Folders& folders) {
   check.keptAside = platform::KeepAside(path, &moveProblem);
   if (check.keptAside.isEmpty()) {
     check.ok = false;
-    check.message = QString(kUnableToStartText) + "\r\n\r\nThe players file " + path + " " + found +
+    check.message = QString(kUnableToStartText) + vb::kParagraphBreak + PlayersFileText(path) + found +
                     " and could not be moved aside: " + moveProblem;
     return check;
   }
@@ -380,8 +381,8 @@ PlayersFileCheck CheckPlayersFile(const media::Folders& folders) {
   const bool copied = copyProblem.isEmpty();
   if (copied) QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner);
   check.ok = copied;
-  check.message = "The players file " + path + " " + found + ".\r\n\r\n" +
-                  (lost.isEmpty() ? QString() : NotKept(lost) + ". ") + "It was kept as " + check.keptAside +
+  check.message = PlayersFileText(path) + found + "." + vb::kParagraphBreak +
+                  (lost.isEmpty() ? QString() : NotKept(lost) + ". ") + platform::KeptAsText(check.keptAside) +
                   (copied ? QString(", and a new players file was made.")
                           : ", and no new players file could be made: " + copyProblem);
   return check;
@@ -404,11 +405,11 @@ bool StartUp::OpenPlayersFile() {
     Tell(check.message, check.ok ? platform::vbExclamation : platform::vbCritical, platform::kProgramTitle);
   if (!check.ok) return false;
   if (const QString problem = WritableProblem(path); !problem.isEmpty()) {
-    TellFailure(QString(kUnableToStartText) + "\r\n\r\n" + problem);
+    TellFailure(QString(kUnableToStartText) + vb::kParagraphBreak + problem);
     return false;
   }
   if (!s_.playersFile.Open(path, kPlayerRecordLength)) {
-    TellFailure(QString(kUnableToStartText) + "\r\n\r\n" + OpenProblem(path, s_.playersFile.LastError()));
+    TellFailure(QString(kUnableToStartText) + vb::kParagraphBreak + OpenProblem(path, s_.playersFile.LastError()));
     return false;
   }
   return true;
@@ -453,8 +454,9 @@ bool StartUp::OpenFiles() {
   if (const QFileInfo players(PlayersPath(s_.folders)); !players.exists()) {
     // A link left pointing nowhere is named with what it points to.
     if (players.isSymLink())
-      TellFailure(QString(kUnableToStartText) + "\r\n\r\nThe players file " + players.filePath() + " is a link to " +
-                  players.symLinkTarget() + ", which does not exist. Remove the link or put the file back.");
+      TellFailure(QString(kUnableToStartText) + vb::kParagraphBreak + PlayersFileText(players.filePath()) +
+                  "is a link to " + players.symLinkTarget() +
+                  ", which does not exist. Remove the link or put the file back.");
     else
       TellFailure(kFilesMissingText);
     return false;
@@ -597,7 +599,7 @@ bool StartUp::OpenDoor() {
       s_.settingsStore.GetNumber(platform::kSettingsApp, platform::kSettingsSection, kSampleSettingKey, 0), 0,
       kLastSampleGame));
   if (!OpenSavedGamesFile(s_.saved, s_.folders.DataPath)) {
-    TellFailure(QString(kUnableToStartText) + "\r\n\r\n" +
+    TellFailure(QString(kUnableToStartText) + vb::kParagraphBreak +
                 OpenProblem(s_.folders.DataPath + QString::fromLatin1(kSavedGamesFileName),
                             s_.saved.SavedGamesFile.LastError()));
     return false;

@@ -18,6 +18,7 @@
 #include "platform/recordfile.h"
 #include "platform/system.h"
 #include "platform/ui.h"
+#include "platform/vb.h"
 #include "table/card_table.h"
 #include "table/game_state.h"
 #include "table/picture_box.h"
@@ -120,8 +121,12 @@ QString ReadBackgroundPicture(const QString& path, QImage& picture) {
   return {};
 }
 
+QString PictureNotCopiedText(const QString& target, const QString& problem) {
+  return "The picture could not be copied to " + target + ": " + problem;
+}
+
 QString BackgroundProblemText(const QString& path, const QString& reason) {
-  return path + "\r\n\r\n" + reason + "\r\n\r\nThe table shows its plain colour instead.";
+  return path + vb::kParagraphBreak + reason + "\r\n\r\nThe table shows its plain colour instead.";
 }
 
 Backgrounds::Backgrounds(CardTable& table, GameState& state, const TableSettings& settings, platform::UiService& ui,
@@ -288,7 +293,7 @@ bool Backgrounds::ShowStructure(std::int16_t n) {
   if (!result.ok() && !structureReported_) {
     structureReported_ = true;
     const media::PngMessage m = media::PngErrorMessage(result.error, result.detail);
-    ui_.MsgBox(StructurePicture(folders_.AppPath, n) + "\r\n\r\n" + m.text, platform::vbExclamation, m.title);
+    ui_.MsgBox(StructurePicture(folders_.AppPath, n) + vb::kParagraphBreak + m.text, platform::vbExclamation, m.title);
   }
   table_.update();
   return result.ok();
@@ -366,8 +371,7 @@ void Backgrounds::ManageBackground(const QString& action) {
       // copy fails.
       const QString problem = platform::CopyWholeFile(chosen, target, true);
       if (!problem.isEmpty()) {
-        ui_.MsgBox(ProblemText("The picture could not be copied to " + target + ": " + problem),
-                   platform::vbExclamation, QString());
+        ui_.MsgBox(ProblemText(PictureNotCopiedText(target, problem)), platform::vbExclamation, QString());
         return;
       }
       QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner);

@@ -29,6 +29,8 @@ namespace table {
 
 // The file chooser's filter for the pictures a player may add.
 inline constexpr char kPictureFilter[] = "Pictures (*.jpg;*.gif;*.bmp)|*.jpg;*.gif;*.bmp";
+// Why a picture the player chose was not copied to target.
+QString PictureNotCopiedText(const QString& target, const QString& problem);
 inline constexpr char kBackgroundNone[] = "None";                   // the mat colour, no picture
 inline constexpr char kBackgroundRemoved[] = "~removed";            // right after the current picture was deleted
 inline constexpr char kProgramBackgrounds[] = "Data/Backgrounds/";  // under AppPath

@@ -6,6 +6,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "table/card_slide.h"
+
 namespace table {
 
 // The message and turn lines' text size until a player chooses another.
@@ -14,7 +16,7 @@ inline constexpr std::int16_t kDefaultTextPoints = 13;
 struct TableSettings {
   QString PlayerName;                              // the player in play
   std::int16_t TextFontSize = kDefaultTextPoints;  // points of the message and turn lines
-  std::int16_t AnimSpeed = 70;                     // steps of a card slide
+  std::int16_t AnimSpeed = kDefaultSlideSpeed;     // steps of a card slide
   bool SoundOn = true;                             // game sounds
   std::int16_t CardSoundSet = 0;                   // 0 wood, 1 metallic, 2 no card sounds
   std::int16_t CardDeck = 1;                       // 1 the built-in faces, n >= 2 library deck n - 2

@@ -31,7 +31,7 @@ constexpr double kTurnOverPause = 0.01;
 void CountTheGame(GameOverServices& s, std::int16_t winner, const QString& subject) {
   const bool lost = winner != kLocalSideWins;
   if (s.scores.MatchOn) {
-    AddGameResult(s.scores, lost, QStringLiteral("Match"));
+    AddGameResult(s.scores, lost, GameKind::Match);
     CheckMatchComplete(s.scores, s.view);
     if (s.scores.MatchComplete) {
       s.view.SetLabel(table::TableLabel::lblTurn,
@@ -40,7 +40,7 @@ void CountTheGame(GameOverServices& s, std::int16_t winner, const QString& subje
       s.scores.MatchComplete = false;
     }
   } else {
-    AddGameResult(s.scores, lost, QStringLiteral("Single"));
+    AddGameResult(s.scores, lost, GameKind::Single);
   }
   // Through SaveScoreRec, so that the player record in memory holds the new
   // result too and a later save of the player cannot undo it.

@@ -403,7 +403,7 @@ RestoreResult RestoreGame(SavedGameServices& s, const RestoreContext& ctx, int r
 }
 
 QString NewGameBackupFailedText(const QString& path, const QString& reason) {
-  return QStringLiteral("The new game could not be backed up.\r\n\r\n") + path + QStringLiteral("\r\n") +
+  return QStringLiteral("The new game could not be backed up.\r\n\r\n") + path + vb::kCrLf +
          platform::SystemReason(reason) +
          QStringLiteral(
              "\r\n\r\nYou can play it, but until a new game's backups can be written, Restart "

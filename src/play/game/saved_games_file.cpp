@@ -76,7 +76,7 @@ FileJudged JudgeFile(const platform::RecordFile& file) {
   }
   if (judged.reason.isEmpty() && size > kWholeFileBytes) {
     const qint64 extra = size - kWholeFileBytes;
-    judged.reason = QString::number(extra) + (extra == 1 ? " byte" : " bytes") + " after its last record";
+    judged.reason = platform::BytesText(extra) + " after its last record";
   }
   return judged;
 }
@@ -126,7 +126,7 @@ SavedGamesFileCheck CheckSavedGamesFile(const QString& path) {
   }
   file.Close();
 
-  const QString damaged = "The saved-games file " + path + " was damaged (" + judged.reason + ").";
+  const QString damaged = "The saved-games file " + path + " " + platform::WasDamagedText(judged.reason) + ".";
   if (problem.isEmpty()) check.keptAside = platform::MendKeepingCopyAside(path, mended, &problem);
   if (check.keptAside.isEmpty()) {
     check.whole = judged.cutAt == 0;
@@ -135,7 +135,8 @@ SavedGamesFileCheck CheckSavedGamesFile(const QString& path) {
     return check;
   }
   const bool onlyExtra = judged.damaged.isEmpty() && judged.cutAt == 0 && size != 0;
-  check.message = damaged + "\r\n\r\n" + KeptAndLost(judged) + " A copy of it as it was is kept as " + check.keptAside +
+  check.message = damaged + vb::kParagraphBreak + KeptAndLost(judged) + " " +
+                  platform::CopyKeptAsText(check.keptAside) +
                   (onlyExtra ? ", and the extra bytes were taken off." : ".");
   return check;
 }

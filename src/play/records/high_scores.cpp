@@ -92,6 +92,9 @@ void KeepDamagedAside(const QString& path, HighScoreFile& read) {
   if (read.keptAside.isEmpty()) read.reason += "; it could not be moved aside: " + why;
 }
 
+// The file named on lines of its own, as every message about it begins.
+QString HighScoreFileText(const QString& path) { return "The high-score file" + vb::kCrLf + path + vb::kCrLf; }
+
 }  // namespace
 
 QString HighScoreDamage(const HighScoreList& list) {
@@ -124,20 +127,20 @@ QString HighScoreFile::Text(const QString& path) const {
   switch (state) {
     case State::Read:
     case State::Missing: return {};
-    case State::Unreadable: return "The high scores could not be read from\r\n" + path + "\r\n\r\n" + reason;
+    case State::Unreadable: return "The high scores could not be read from\r\n" + path + vb::kParagraphBreak + reason;
     case State::ExtraBytes: {
       const bool games =
           std::any_of(list.begin(), list.end(), [](const HighScoreRecord& r) { return r.PlayedOn != 0.0; });
-      return "The high-score file\r\n" + path + "\r\nwas damaged (" + QString::number(extraBytes) +
-             (extraBytes == 1 ? " byte" : " bytes") +
-             (wholePlaces == 0 ? QString(", too few for one place") : QString(" after its last place")) + ").\r\n\r\n" +
-             (games ? QString("The places in it are kept.") : QString("It held no game.")) +
-             (keptAside.isEmpty() ? QString() : " A copy of it as it was is kept as " + keptAside + ".") +
+      return HighScoreFileText(path) +
+             platform::WasDamagedText(platform::BytesText(extraBytes) +
+                                      (wholePlaces == 0 ? ", too few for one place" : " after its last place")) +
+             "." + vb::kParagraphBreak + (games ? QString("The places in it are kept.") : QString("It held no game.")) +
+             (keptAside.isEmpty() ? QString() : " " + platform::CopyKeptAsText(keptAside) + ".") +
              (reason.isEmpty() ? QString() : "\r\n\r\nBut " + reason + ".");
     }
     case State::Damaged:
-      return "The high-score file\r\n" + path + "\r\nwas damaged (" + reason + ")." +
-             (keptAside.isEmpty() ? QString() : "\r\n\r\nIt was kept as " + keptAside + ".") +
+      return HighScoreFileText(path) + platform::WasDamagedText(reason) + "." +
+             (keptAside.isEmpty() ? QString() : vb::kParagraphBreak + platform::KeptAsText(keptAside) + ".") +
              "\r\n\r\nThe high scores begin anew.";
   }
   return {};
@@ -194,8 +197,8 @@ HighScoreResult EnterHighScore(const QString& path, const HighScoreRecord& entry
   // Told with the score it cost, after what the read found.
   const auto notKept = [&](const QString& reason) {
     if (notice)
-      *notice += (notice->isEmpty() ? QString() : "\r\n\r\n") + kScoreNotKeptText + "\r\n\r\n" +
-                 "The high-score file\r\n" + path + "\r\ncannot be written: " + platform::SystemReason(reason);
+      *notice += (notice->isEmpty() ? QString() : vb::kParagraphBreak) + kScoreNotKeptText + vb::kParagraphBreak +
+                 HighScoreFileText(path) + "cannot be written: " + platform::SystemReason(reason);
     else if (failures)
       failures->WriteFailed(path, reason);
     return HighScoreResult::Failed;
@@ -203,7 +206,7 @@ HighScoreResult EnterHighScore(const QString& path, const HighScoreRecord& entry
   // A damaged list is put aside first: the game begins a new one.
   const HighScoreFile read = ReadHighScoreFile(path);
   if (read.state == HighScoreFile::State::Unreadable) {
-    if (notice) *notice = QString(kScoreNotKeptText) + "\r\n\r\n" + read.Text(path);
+    if (notice) *notice = QString(kScoreNotKeptText) + vb::kParagraphBreak + read.Text(path);
     return HighScoreResult::Failed;
   }
   if (read.state == HighScoreFile::State::Damaged || read.state == HighScoreFile::State::ExtraBytes) {

@@ -8,6 +8,7 @@
 
 #include "play/records/player_record.h"
 #include "table/card_deck.h"
+#include "table/card_slide.h"
 
 namespace play {
 
@@ -19,7 +20,7 @@ struct PlayerSettings {
   float ThinkDelay = 0.0f;                                // seconds between the computer's moves
   std::int16_t TextFontSize = kNormalTextSize;            // points of the table's texts and of the tip window
   std::int16_t CurrentStructure = kFirstStructure;        // structure picture 1000..1004 over the background
-  std::int16_t AnimSpeed = 70;                            // card slide divisor 2..540
+  std::int16_t AnimSpeed = table::kDefaultSlideSpeed;     // card slide divisor 2..540
   bool SoundOn = true;                                    // game sounds on
   bool NoIntroMusic = false;                              // no music at start-up
   std::int16_t CardSoundSet = kCardSoundWood;             // 0 wood, 1 metallic, 2 no card sounds

@@ -63,7 +63,7 @@ StoreResult SaveScoreRec(const ScoreState& scores, ScoreStore& store) {
   return written ? StoreResult::Stored : StoreResult::Failed;
 }
 
-void ResetScores(ScoreRec& rec, const QString& kind, bool keepNames, bool MatchOn) {
+void ResetScores(ScoreRec& rec, ScoreCategory category, bool keepNames, bool MatchOn) {
   auto resetSingle = [&rec] {
     rec.SinglePlayed = 0;
     rec.SingleWon = 0;
@@ -84,33 +84,36 @@ void ResetScores(ScoreRec& rec, const QString& kind, bool keepNames, bool MatchO
     rec.OppMatchScore = 0;
   };
 
-  if (kind == QLatin1String("Single")) {
-    resetSingle();
-    rec.GameTime = kMidnight;
-  } else if (kind == QLatin1String("Matches")) {
-    resetMatches();
-  } else if (kind == QLatin1String("Current Match")) {
-    resetCurrentMatch();
-    // A match just started keeps the MatchInProgress its starter set.
-    if (!MatchOn) rec.MatchInProgress = 0;
-  } else if (kind == QLatin1String("All")) {
-    resetSingle();
-    resetMatches();
-    resetCurrentMatch();
-    rec.ExtraFlag = 0;
-    rec.GameTime = kMidnight;
-    if (!keepNames) {
-      rec.OpponentName = QString(ScoreRec::kOpponentNameWidth, QLatin1Char(' '));
-      rec.AvatarFile = QString(ScoreRec::kAvatarFileWidth, QLatin1Char(' '));
-    }
+  switch (category) {
+    case ScoreCategory::Single:
+      resetSingle();
+      rec.GameTime = kMidnight;
+      break;
+    case ScoreCategory::Matches: resetMatches(); break;
+    case ScoreCategory::CurrentMatch:
+      resetCurrentMatch();
+      // A match just started keeps the MatchInProgress its starter set.
+      if (!MatchOn) rec.MatchInProgress = 0;
+      break;
+    case ScoreCategory::All:
+      resetSingle();
+      resetMatches();
+      resetCurrentMatch();
+      rec.ExtraFlag = 0;
+      rec.GameTime = kMidnight;
+      if (!keepNames) {
+        rec.OpponentName = QString(ScoreRec::kOpponentNameWidth, QLatin1Char(' '));
+        rec.AvatarFile = QString(ScoreRec::kAvatarFileWidth, QLatin1Char(' '));
+      }
+      break;
   }
 }
 
-void AddGameResult(ScoreState& scores, bool lost, const QString& kind) {
+void AddGameResult(ScoreState& scores, bool lost, GameKind kind) {
   ScoreRec& rec = scores.CurrentScores;
   const std::int16_t points = scores.GamePoints;
 
-  if (kind == QLatin1String("Single")) {
+  if (kind == GameKind::Single) {
     rec.SinglePlayed = vb::SaturatingAdd(rec.SinglePlayed, 1);
     if (!lost) {
       rec.SingleWon = vb::SaturatingAdd(rec.SingleWon, 1);
@@ -118,7 +121,7 @@ void AddGameResult(ScoreState& scores, bool lost, const QString& kind) {
     } else if (points > rec.BestLoss) {
       rec.BestLoss = points;
     }
-  } else if (kind == QLatin1String("Match")) {
+  } else if (kind == GameKind::Match) {
     // A target outside the match range would end the match at once (or
     // never); such a value is never played to.
     const std::int16_t target = ValidMatchPoints(scores.MatchPoints);

@@ -76,14 +76,23 @@ StoreResult LoadScoreRec(ScoreState& scores, ScoreStore& store);
 // opponent's record of the opponents file.
 StoreResult SaveScoreRec(const ScoreState& scores, ScoreStore& store);
 
-// Clears one category of the record: "Single", "Matches", "Current Match"
-// (MatchInProgress only while no match is on) or "All" (names blanked unless
-// keepNames). Kinds are compared exactly; any other changes nothing.
-void ResetScores(ScoreRec& rec, const QString& kind, bool keepNames, bool MatchOn);
+// The parts of a score record that a reset clears.
+enum class ScoreCategory {
+  Single,        // single games: played, won, the best win and loss, the game time
+  Matches,       // matches played and won, the target, MatchInProgress
+  CurrentMatch,  // the match's games, wins and points; MatchInProgress only while no match is on
+  All,           // all of these, and the names unless kept
+};
+
+// Clears one category of the record (names blanked unless keepNames).
+void ResetScores(ScoreRec& rec, ScoreCategory category, bool keepNames, bool MatchOn);
+
+// A game played alone, or one of a match.
+enum class GameKind { Single, Match };
 
 // Counts the game just scored (GamePoints) on CurrentScores. lost: the
-// local player lost. Kind "Single" or "Match"; any other changes nothing.
-void AddGameResult(ScoreState& scores, bool lost, const QString& kind);
+// local player lost.
+void AddGameResult(ScoreState& scores, bool lost, GameKind kind);
 
 // A match has been played in and neither side has reached its target.
 bool IsMatchRunning(const ScoreRec& rec);

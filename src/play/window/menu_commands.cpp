@@ -27,7 +27,8 @@ QString Fixed30(const QString& text) {
   return text.left(SavedGameRecord::kDescriptionWidth).leftJustified(SavedGameRecord::kDescriptionWidth, u' ');
 }
 
-constexpr int kAfterTurnLookMs = 50;  // how often a command waiting for the computer's turn looks again
+constexpr int kAfterTurnLookMs = 50;                  // how often a command waiting for the computer's turn looks again
+constexpr char kSwitchFilesTitle[] = "Switch files";  // the developer's choice of another saved-games file
 
 bool IsBareName(const QString& name) {
   return !name.isEmpty() && !name.startsWith(u'.') && !name.contains(u'/') && !name.contains(u'\\') &&
@@ -154,7 +155,7 @@ void MenuCommands::StartOrEndMatch() {
     sc.CurrentScores.MatchTarget = sc.MatchPoints;
     sc.CurrentScores.MatchInProgress = 1;
     if (answer != platform::vbYes) {
-      ResetScores(sc.CurrentScores, "Current Match", false, sc.MatchOn);
+      ResetScores(sc.CurrentScores, ScoreCategory::CurrentMatch, false, sc.MatchOn);
       panels.CheckMatchComplete();
     }
   } else {
@@ -162,7 +163,7 @@ void MenuCommands::StartOrEndMatch() {
     sc.MatchOn = false;
     panels.ShowMatchPoints(false);
     if (sc.CurrentScores.MatchGames == 0) {
-      ResetScores(sc.CurrentScores, "Current Match", false, sc.MatchOn);
+      ResetScores(sc.CurrentScores, ScoreCategory::CurrentMatch, false, sc.MatchOn);
     } else {
       sc.CurrentScores.MatchInProgress = 0;
     }
@@ -230,7 +231,7 @@ void MenuCommands::Save() {
     saved = SaveInSlot(sv, slot, sv.GameRec, choice.Description);
   }
   if (!saved)
-    ui.MsgBox("The game could not be saved.\r\n\r\n" + sv.SavedGamesFile.Path() + "\r\n" +
+    ui.MsgBox("The game could not be saved.\r\n\r\n" + sv.SavedGamesFile.Path() + vb::kCrLf +
                   platform::SystemReason(sv.SavedGamesFile.LastError()),
               platform::vbExclamation, "Unable to Save");
 }
@@ -243,20 +244,21 @@ void MenuCommands::Restore() {
   if (st.IsDeveloperView) {
     const std::optional<QString> typed =
         ui.InputBox("Use backup4.sav or enter backup4 filename (i.e. backup4-2.sav).\r\nType SAME to open current file",
-                    "Switch files", QString::fromLatin1(kSavedGamesFileName));
+                    kSwitchFilesTitle, QString::fromLatin1(kSavedGamesFileName));
     const QString name = typed ? typed->trimmed() : QString();
     // An empty answer keeps the file in use; only a bare name in the data
     // folder is opened, and a failed open goes back to the old file.
     if (!name.isEmpty() && name != QLatin1String("SAME")) {
       const QString oldPath = sv.SavedGamesFile.Path();
       if (!IsBareName(name)) {
-        ui.MsgBox("Only a file name in the game's data folder can be used.", platform::vbExclamation, "Switch files");
+        ui.MsgBox("Only a file name in the game's data folder can be used.", platform::vbExclamation,
+                  kSwitchFilesTitle);
       } else {
         sv.SavedGamesFile.Close();
         if (!sv.SavedGamesFile.Open(s_.folders.DataPath + name, kSavedGameRecordLength)) {
           sv.SavedGamesFile.Open(oldPath, kSavedGameRecordLength);
           ui.MsgBox("The file " + name + " could not be opened. The current file stays in use.",
-                    platform::vbExclamation, "Switch files");
+                    platform::vbExclamation, kSwitchFilesTitle);
         }
       }
     }

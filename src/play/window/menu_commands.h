@@ -103,7 +103,9 @@ inline constexpr char kMenuSoundFile[] = "~106.tmp";  // the panel comes up
 // Why a command does nothing while the computer plays its turn.
 inline constexpr char kComputerPlaysText[] = "The computer is playing its turn: wait until it is yours.";
 
-// Previous Turn at the start of a game, here or at the other player's table.
+// The Previous Turn command's name: its menu row, the save slot it restores
+// and its boxes' title; the text tells there is no turn to go back to, at the
+// start of a game, here or at the other player's table.
 inline constexpr char kPreviousTurnTitle[] = "Previous Turn";
 inline constexpr char kNoPreviousTurnText[] = "No previous turn to backup to.";
 inline constexpr char kNoGameToRestartText[] = "There is no game to restart.";

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <type_traits>
 
 #include "platform/recordfile.h"
 #include "play/game/match_panel.h"
@@ -18,14 +19,14 @@ TEST(AddGameResultTest, SingleWinCountsTheGameTheWinAndTheBestWin) {
   ScoreState s;
   s.CurrentScores.BestWin = 40;
   s.GamePoints = 52;
-  AddGameResult(s, false, "Single");
+  AddGameResult(s, false, GameKind::Single);
   EXPECT_EQ(s.CurrentScores.SinglePlayed, 1);
   EXPECT_EQ(s.CurrentScores.SingleWon, 1);
   EXPECT_EQ(s.CurrentScores.BestWin, 52);
   EXPECT_EQ(s.CurrentScores.BestLoss, 0);
 
   s.GamePoints = 0;  // a win of 0 points keeps the best win
-  AddGameResult(s, false, "Single");
+  AddGameResult(s, false, GameKind::Single);
   EXPECT_EQ(s.CurrentScores.SinglePlayed, 2);
   EXPECT_EQ(s.CurrentScores.SingleWon, 2);
   EXPECT_EQ(s.CurrentScores.BestWin, 52);
@@ -35,10 +36,10 @@ TEST(AddGameResultTest, SingleLossRaisesOnlyTheBestLoss) {
   ScoreState s;
   s.CurrentScores.GameTime = 0.5;
   s.GamePoints = 70;
-  AddGameResult(s, true, "Single");
-  AddGameResult(s, true, "Single");
+  AddGameResult(s, true, GameKind::Single);
+  AddGameResult(s, true, GameKind::Single);
   s.GamePoints = 35;
-  AddGameResult(s, true, "Single");
+  AddGameResult(s, true, GameKind::Single);
   EXPECT_EQ(s.CurrentScores.SinglePlayed, 3);
   EXPECT_EQ(s.CurrentScores.SingleWon, 0);
   EXPECT_EQ(s.CurrentScores.BestLoss, 70);
@@ -51,7 +52,7 @@ TEST(AddGameResultTest, MatchGamesAddPointsToTheWinnerUntilTheTarget) {
   s.MatchPoints = 100;
   s.CurrentScores.GameTime = 0.25;
   s.GamePoints = 60;
-  AddGameResult(s, false, "Match");
+  AddGameResult(s, false, GameKind::Match);
   EXPECT_EQ(s.CurrentScores.MatchGames, 1);
   EXPECT_EQ(s.CurrentScores.MatchScore, 60);
   EXPECT_EQ(s.CurrentScores.MatchWins, 1);
@@ -60,13 +61,13 @@ TEST(AddGameResultTest, MatchGamesAddPointsToTheWinnerUntilTheTarget) {
   EXPECT_FALSE(s.MatchComplete);
 
   s.GamePoints = 45;
-  AddGameResult(s, true, "Match");
+  AddGameResult(s, true, GameKind::Match);
   EXPECT_EQ(s.CurrentScores.OppMatchScore, 45);
   EXPECT_EQ(s.CurrentScores.OppMatchWins, 1);
   EXPECT_FALSE(s.MatchComplete);
 
   s.GamePoints = 40;  // 60 + 40 reaches 100 exactly
-  AddGameResult(s, false, "Match");
+  AddGameResult(s, false, GameKind::Match);
   EXPECT_TRUE(s.MatchComplete);
   EXPECT_EQ(s.CurrentScores.MatchScore, 100);
   EXPECT_EQ(s.CurrentScores.MatchesWon, 1);
@@ -81,7 +82,7 @@ TEST(AddGameResultTest, OpponentReachingTheTargetEndsTheMatchWithoutAWin) {
   s.MatchPoints = 62;
   s.CurrentScores.OppMatchScore = 50;
   s.GamePoints = 30;
-  AddGameResult(s, true, "Match");
+  AddGameResult(s, true, GameKind::Match);
   EXPECT_TRUE(s.MatchComplete);
   EXPECT_EQ(s.CurrentScores.MatchInProgress, 0);
   EXPECT_EQ(s.CurrentScores.MatchesPlayed, 1);
@@ -94,10 +95,10 @@ TEST(AddGameResultTest, MatchPointsOutsideTheRangeAreNeverTheTarget) {
     ScoreState s;
     s.MatchPoints = bad;
     s.GamePoints = 52;
-    AddGameResult(s, false, "Match");
+    AddGameResult(s, false, GameKind::Match);
     EXPECT_FALSE(s.MatchComplete) << bad;
     s.GamePoints = 48;  // 100, the default target
-    AddGameResult(s, false, "Match");
+    AddGameResult(s, false, GameKind::Match);
     EXPECT_TRUE(s.MatchComplete) << bad;
   }
 }
@@ -115,10 +116,10 @@ TEST(AddGameResultTest, CountersAndPointsSaturateAt32767) {
   s.CurrentScores.MatchesPlayed = 32767;
   s.CurrentScores.MatchesWon = 32767;
   s.GamePoints = 238;
-  AddGameResult(s, false, "Single");
-  AddGameResult(s, false, "Match");
+  AddGameResult(s, false, GameKind::Single);
+  AddGameResult(s, false, GameKind::Match);
   s.MatchComplete = false;
-  AddGameResult(s, true, "Match");
+  AddGameResult(s, true, GameKind::Match);
   const ScoreRec& r = s.CurrentScores;
   EXPECT_EQ(r.SinglePlayed, 32767);
   EXPECT_EQ(r.SingleWon, 32767);
@@ -157,20 +158,20 @@ ScoreRec FullRecord() {
 
 TEST(ResetScoresTest, EachKindClearsItsOwnFields) {
   ScoreRec r = FullRecord();
-  ResetScores(r, "Single", true, false);
+  ResetScores(r, ScoreCategory::Single, true, false);
   ScoreRec want = FullRecord();
   want.SinglePlayed = want.SingleWon = want.BestWin = want.BestLoss = 0;
   want.GameTime = 0;
   EXPECT_EQ(r, want);
 
   r = FullRecord();
-  ResetScores(r, "Matches", true, false);
+  ResetScores(r, ScoreCategory::Matches, true, false);
   want = FullRecord();
   want.MatchesPlayed = want.MatchesWon = want.MatchTarget = want.MatchInProgress = 0;
   EXPECT_EQ(r, want);
 
   r = FullRecord();
-  ResetScores(r, "Current Match", true, false);
+  ResetScores(r, ScoreCategory::CurrentMatch, true, false);
   want = FullRecord();
   want.MatchGames = want.MatchWins = want.OppMatchWins = want.MatchScore = want.OppMatchScore = 0;
   want.MatchInProgress = 0;
@@ -179,30 +180,29 @@ TEST(ResetScoresTest, EachKindClearsItsOwnFields) {
 
 TEST(ResetScoresTest, CurrentMatchKeepsMatchInProgressWhileAMatchIsOn) {
   ScoreRec r = FullRecord();
-  ResetScores(r, "Current Match", true, true);
+  ResetScores(r, ScoreCategory::CurrentMatch, true, true);
   EXPECT_EQ(r.MatchInProgress, 1);
   EXPECT_EQ(r.MatchGames, 0);
 }
 
 TEST(ResetScoresTest, AllBlanksTheNamesUnlessKept) {
   ScoreRec r = FullRecord();
-  ResetScores(r, "All", true, false);
+  ResetScores(r, ScoreCategory::All, true, false);
   ScoreRec want;
   want.OpponentName = FullRecord().OpponentName;
   want.AvatarFile = FullRecord().AvatarFile;
   EXPECT_EQ(r, want);
 
-  ResetScores(r, "All", false, false);
+  ResetScores(r, ScoreCategory::All, false, false);
   EXPECT_EQ(r.OpponentName, QString(20, ' '));
   EXPECT_EQ(r.AvatarFile, QString(20, ' '));
 }
 
-TEST(ResetScoresTest, KindsAreComparedExactly) {
-  ScoreRec r = FullRecord();
-  ResetScores(r, "single", false, false);
-  ResetScores(r, "ALL", false, false);
-  ResetScores(r, "", false, false);
-  EXPECT_EQ(r, FullRecord());
+TEST(ResetScoresTest, OnlyACategoryChoosesAReset) {
+  // A misspelt text would compile and reset nothing: none is taken.
+  static_assert(!std::is_invocable_v<decltype(ResetScores), ScoreRec&, const char*, bool, bool>);
+  static_assert(!std::is_invocable_v<decltype(ResetScores), ScoreRec&, QString, bool, bool>);
+  static_assert(std::is_invocable_v<decltype(ResetScores), ScoreRec&, ScoreCategory, bool, bool>);
 }
 
 // ---- The match state ----
@@ -285,7 +285,7 @@ TEST_F(ScoreStoreTest, SavedScoresAreInThePlayerInMemoryAndOnDisk) {
   Player.SoundOn = -1;  // a setting changed in memory goes with the record
 
   scores.GamePoints = 44;
-  AddGameResult(scores, false, "Single");
+  AddGameResult(scores, false, GameKind::Single);
   ASSERT_EQ(SaveScoreRec(scores, store), StoreResult::Stored);
   EXPECT_EQ(Player.Scores, scores.CurrentScores);
   EXPECT_EQ(OnDisk(3), Player);
@@ -339,7 +339,7 @@ TEST_F(ScoreStoreTest, OnlineTheOpponentsRecordIsStoredAndTheOwnLeftAlone) {
   ASSERT_EQ(LoadScoreRec(scores, store), StoreResult::Stored);
   EXPECT_EQ(scores.CurrentScores.SinglePlayed, 5);
   scores.GamePoints = 31;
-  AddGameResult(scores, true, "Single");
+  AddGameResult(scores, true, GameKind::Single);
   ASSERT_EQ(SaveScoreRec(scores, store), StoreResult::Stored);
   EXPECT_EQ(net.NetScoreRec, scores.CurrentScores);
   EXPECT_EQ(ScoreRec::Decode(netFile.Read(2)), scores.CurrentScores);
