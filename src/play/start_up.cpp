@@ -210,16 +210,11 @@ PlayersFileCheck MendPlayersFile(const QString& path, const QByteArray& bytes, c
       PlayersFileText(path) +
       platform::WasDamagedText(extraOnly ? platform::BytesText(extra) + " after its last record" : judged.reason) + ".";
   QString problem;
-  if (const QString aside = platform::KeepCopyAside(path, &problem); !aside.isEmpty()) {
-    problem = platform::ReplaceWholeFile(path, mended);
-    if (problem.isEmpty()) {
-      check.keptAside = aside;
-      check.message = damaged + vb::kParagraphBreak + PlayersKeptText(judged) + " " + platform::CopyKeptAsText(aside) +
-                      (extraOnly ? ", and the extra bytes were taken off." : ".");
-      return check;
-    }
-    // The file stays as it was: no copy of it is needed.
-    QFile::remove(aside);
+  if (const QString aside = platform::MendKeepingCopyAside(path, mended, &problem); !aside.isEmpty()) {
+    check.keptAside = aside;
+    check.message = damaged + vb::kParagraphBreak + PlayersKeptText(judged) + " " + platform::CopyKeptAsText(aside) +
+                    (extraOnly ? ", and the extra bytes were taken off." : ".");
+    return check;
   }
   // Extra bytes may stay; a damaged or cut player record is never played on.
   check.ok = extraOnly;
