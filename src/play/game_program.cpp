@@ -40,7 +40,17 @@ Program::Program(ProgramParts parts, const JoinedParts& joined)
       joined_(joined) {
   tableSettings_.LargeFonts = screen_.LargeFonts();
   tableSettings_.ScreenWidth = screen_.WidthTwips();
+  BuildTableWindow(parts.desktopUi);
+  BuildGame(parts.cardDeckRoot);
+  BuildWindowsAndStart(parts);
+  BuildLeaving();
+  BuildHumanTurn();
+  QObject::connect(frmPlay_->cmdDeal, &QPushButton::clicked, this, [this] { turns_->cmdDeal_Click(); });
+  frmPlay_->installEventFilter(this);
+}
 
+// The table window, with the parts built after it handed over as they come.
+void Program::BuildTableWindow(platform::QtUi* desktopUi) {
   frmPlay_ =
       std::make_unique<FrmPlay>(table::CardTableServices{.piles = piles_,
                                                          .state = state_,
@@ -62,9 +72,12 @@ Program::Program(ProgramParts parts, const JoinedParts& joined)
                                     .splash = joined_.splash,
                                     .popupOptions = Later<table::PopupOptions>(playerInPlay_),
                                 });
-  if (parts.desktopUi) parts.desktopUi->ServeTable(*frmPlay_, wait_);
-  FrmPlay& view = *frmPlay_;
+  if (desktopUi) desktopUi->ServeTable(*frmPlay_, wait_);
+}
 
+// The look of the table, the scoreboard, the turns and the player in play.
+void Program::BuildGame(const QString& cardDeckRoot) {
+  FrmPlay& view = *frmPlay_;
   look_ = std::make_unique<TableLook>(view, state_, tableSettings_, *ui_, folders_, player_.CurrentStructure, screen_,
                                       joined_.tutorial, joined_.chat);
   scoreBoard_ = std::make_unique<ScoreBoard>(piles_, view, scores_, scoreStore_);
@@ -107,7 +120,12 @@ Program::Program(ProgramParts parts, const JoinedParts& joined)
                                                                    .ui = *ui_,
                                                                    .wait = wait_,
                                                                    .network = joined_.network,
-                                                                   .cardDeckRoot = parts.cardDeckRoot});
+                                                                   .cardDeckRoot = cardDeckRoot});
+}
+
+// The windows over the table, and the start that opens them.
+void Program::BuildWindowsAndStart(ProgramParts& parts) {
+  FrmPlay& view = *frmPlay_;
   windows_ = std::make_unique<TableWindows>(TableWindowsParts{.view = view,
                                                               .state = state_,
                                                               .wait = wait_,
@@ -150,6 +168,9 @@ Program::Program(ProgramParts parts, const JoinedParts& joined)
                                                        .music = windows_->music(),
                                                        .firstStart = joined_.firstStart,
                                                        .chatFiles = parts.chatFiles});
+}
+
+void Program::BuildLeaving() {
   leaving_ = std::make_unique<Leaving>(LeavingServices{.folders = folders_,
                                                        .wait = wait_,
                                                        .ui = *ui_,
@@ -159,7 +180,7 @@ Program::Program(ProgramParts parts, const JoinedParts& joined)
                                                        .backgrounds = backgrounds(),
                                                        .playersFile = playersFile_,
                                                        .saved = saved_,
-                                                       .frmPlay = view,
+                                                       .frmPlay = *frmPlay_,
                                                        .SoundOn = player_.SoundOn,
                                                        .net = net_,
                                                        .online = joined_.goodbye,
@@ -168,9 +189,11 @@ Program::Program(ProgramParts parts, const JoinedParts& joined)
   // The session's end runs the same exit work as the close box, once.
   if (QCoreApplication* app = QCoreApplication::instance())
     QObject::connect(app, &QCoreApplication::aboutToQuit, this, [this] { leaving_->ExitLeft(); });
+}
 
+void Program::BuildHumanTurn() {
   humanTurn_ = std::make_unique<HumanTurn>(HumanTurnServices{.moves = turns_->moves(),
-                                                             .table = view,
+                                                             .table = *frmPlay_,
                                                              .computer = turns_->computer(),
                                                              .ui = *ui_,
                                                              .channel = *sound_,
@@ -180,9 +203,6 @@ Program::Program(ProgramParts parts, const JoinedParts& joined)
                                                              .viewers = cardWindows(),
                                                              .tutorial = joined_.tutorial,
                                                              .opponent = turns_->online()});
-
-  QObject::connect(view.cmdDeal, &QPushButton::clicked, this, [this] { turns_->cmdDeal_Click(); });
-  view.installEventFilter(this);
 }
 
 Program::~Program() {

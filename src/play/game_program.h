@@ -147,6 +147,14 @@ class Program : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The owners, built in this order: each is handed those built before it,
+  // and those built after it through Later.
+  void BuildTableWindow(platform::QtUi* desktopUi);
+  void BuildGame(const QString& cardDeckRoot);
+  void BuildWindowsAndStart(ProgramParts& parts);
+  void BuildLeaving();
+  void BuildHumanTurn();
+
   // What the desktop gives.
   media::Folders folders_;
   platform::ScreenMetrics screen_;
